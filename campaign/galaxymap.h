@@ -1,0 +1,5 @@
+// The galactic map screen.
+#pragma once
+
+// Returns the path of the level to play (owned by the screen, valid until the next call) or null.
+const char* gameMainMap(int reentry);

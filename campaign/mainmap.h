@@ -1,0 +1,24 @@
+// The campaign graph of "game/lvl/mm/main.dat".
+#pragma once
+
+#include <string>
+#include <vector>
+
+struct MainMapEntry {
+    int x, y;
+    std::string name;
+    int pathCount;
+    std::vector<int> paths;
+    int backCount;
+    std::vector<int> backPaths;
+    int open;
+};
+
+struct MainMap {
+    int count;
+    std::vector<MainMapEntry> entries;
+};
+
+extern MainMap mainmap;
+
+void gameLoadMainmap();

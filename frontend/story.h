@@ -1,0 +1,9 @@
+// The story and information screens.
+#pragma once
+
+void gameCredits();
+void gameNewGameScreen();
+void gameNewGameSetup();
+void gameNotBuildScreen();
+void gameMillionScreen();
+void gameGoodbyeScreen();

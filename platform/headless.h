@@ -1,0 +1,45 @@
+// Controls of the headless binding, for tests and tools: scripted keys, chosen screen size,
+// a virtual clock that only moves when frames are presented.
+#pragma once
+
+#include <SDL.h>
+
+// Bit masks of the logical keys, in ControlState order.
+enum {
+    KEY_UP = 1 << 0,
+    KEY_RIGHT = 1 << 1,
+    KEY_DOWN = 1 << 2,
+    KEY_LEFT = 1 << 3,
+    KEY_Y = 1 << 4,
+    KEY_B = 1 << 5,
+    KEY_X = 1 << 6,
+    KEY_A = 1 << 7,
+    KEY_L = 1 << 8,
+    KEY_R = 1 << 9,
+    KEY_START = 1 << 10,
+    KEY_SELECT = 1 << 11,
+    KEY_VOLDOWN = 1 << 12,
+    KEY_VOLUP = 1 << 13,
+};
+
+// Screen size that bindScreenWidth/Height report (default 320 x 240).
+void headlessSetScreen(int w, int h);
+
+// Appends frames updates during which exactly the keys of mask are held. Once the queue is
+// empty, every key reads as up.
+void headlessQueueKeys(unsigned mask, int frames = 1);
+void headlessClearKeys();
+int headlessQueuedFrames();
+
+// Makes the next update behave as if the Escape key were down (ends the program like the
+// desktop build does).
+void headlessPressEscape();
+
+// The virtual clock: starts at 0, advances by 1000/60 ms per presented frame (remainder carried)
+// and by the full time of every delay.
+Uint32 headlessTicks();
+void headlessResetClock();
+long headlessFramesPresented();
+
+// Text-mode rule of data files (default off, as on the handheld).
+void headlessSetTextMode(int on);

@@ -1,0 +1,22 @@
+// Sound effects on 16 mixing channels and the master volume.
+#pragma once
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+enum { SFX_CHANNELS = 16 };
+
+extern double sfxVolume;
+
+// Opens audio at 22050 Hz, 16-bit stereo, allocates the channels, volume 64.
+void sfxInit();
+// Loads a WAV; null (silently) on failure.
+Mix_Chunk* sfxLoadWAV(const char* path);
+// First channel that is not playing; 0 when all are busy.
+int sfxGetFreeChannel();
+// Plays chunk once on a free channel; returns the channel. A null chunk plays nothing.
+int sfxPlaySFX(Mix_Chunk* chunk);
+// 1 while chunk plays on any channel.
+int sfxChunkPlaying(Mix_Chunk* chunk);
+// Applies the held volume keys; called by cntrlUpdate at every update.
+void sfxControlVolume();

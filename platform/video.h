@@ -1,0 +1,63 @@
+// The screen, pictures, sprites, primitives and text over SDL 1.2 and SDL_gfx, with frame pacing.
+#pragma once
+
+#include <SDL.h>
+#include <SDL_framerate.h>
+#include <memory>
+#include <string>
+#include <vector>
+
+extern SDL_Surface* gfx_screen;
+extern FPSmanager* gfx_fpsmanager;
+
+// Frees an SDL surface; for screens that own a temporary picture.
+struct SurfaceDeleter {
+    void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
+};
+using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
+
+// Starts SDL, sets the icon and the video mode, starts the frame-rate manager.
+void gfxInit(int width, int height, int bpp, int fullscreen, int rate);
+// Loads a BMP in the display format with colour key RGB (255, 0, 128); null on failure.
+SDL_Surface* gfxLoadBMP(const std::string& path);
+// Blits rect of src (all of src when null) with its top-left corner at (x, y).
+void gfxDrawSprite(SDL_Surface* dst, SDL_Surface* src, const SDL_Rect* rect, int x, int y);
+// Waits for the frame boundary, flips, clears the screen to black.
+void gfxShowScreen();
+
+void gfxDrawRectangle(SDL_Surface* s, int x, int y, int w, int h, Uint32 colour);
+void gfxDrawFilledRectangle(SDL_Surface* s, int x, int y, int w, int h, Uint32 colour);
+void gfxDrawCircle(SDL_Surface* s, int x, int y, int radius, Uint32 colour);
+void gfxDrawFilledCircle(SDL_Surface* s, int x, int y, int radius, Uint32 colour);
+void gfxDrawLine(SDL_Surface* s, int x1, int y1, int x2, int y2, Uint32 colour);
+void gfxDrawPixel(SDL_Surface* s, int x, int y, Uint32 colour);
+// Text in the 8 x 8 font at (x, y); every call of the program's texts goes through stringColor.
+void gfxDrawString(SDL_Surface* s, int x, int y, const std::string& text, Uint32 colour);
+
+// Word-wrapped text in a box of width w (h is not used). Only words followed by a space are
+// drawn. Returns the y of the line below the last one used.
+int gfxPrintStringBox(SDL_Surface* s, int x, int y, int w, int h, const std::string& text,
+                      Uint32 colour);
+
+// Pixel value of (r, g, b), each clamped to [0, 255], in the format of gfx_screen.
+Uint32 gfxRGB(int r, int g, int b);
+// The raw pixel at (x, y) by the surface's bytes per pixel; not locked.
+Uint32 gfxGetPixel(SDL_Surface* s, int x, int y);
+
+// Sprite-sheet animations (kept for map makers; the game itself does not animate this way).
+struct GfxAnimationFrame {
+    int time; // how many gfxAnimate calls the frame lasts
+    SDL_Rect rect;
+};
+struct GfxAnimationData {
+    int count;
+    SDL_Surface* sheet;
+    std::vector<GfxAnimationFrame> frames;
+};
+struct GfxAnimation {
+    double position;
+    std::shared_ptr<GfxAnimationData> data;
+};
+GfxAnimation gfxLoadAnimation(const std::string& path);
+void gfxAnimate(GfxAnimation* animation);
+void gfxDrawAnimation(SDL_Surface* s, const GfxAnimation* animation, int x, int y);

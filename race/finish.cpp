@@ -1,0 +1,4 @@
+// Finish screen. (Placeholder until scoring lands.)
+#include "race/finish.h"
+
+void gameMapFinishScreen() {}

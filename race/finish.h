@@ -1,0 +1,4 @@
+// The screen after every run: scoring, records, saving.
+#pragma once
+
+void gameMapFinishScreen();

@@ -1,0 +1,4 @@
+// Level drawing. (Placeholder until the race lands.)
+#include "race/render.h"
+
+void gameDraw() {}

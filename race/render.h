@@ -1,0 +1,4 @@
+// Drawing one frame of a level.
+#pragma once
+
+void gameDraw();

@@ -1,0 +1,4 @@
+// The one-time set-up of random seed, star field and run flags.
+#pragma once
+
+void gameMainSetup();

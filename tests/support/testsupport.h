@@ -1,0 +1,30 @@
+// Shared helpers of the test programs: a real headless screen, a scratch working directory,
+// exact file bytes, pixel reads.
+#pragma once
+
+#include <SDL.h>
+#include <string>
+
+// Sets the headless screen size, starts SDL with the dummy drivers and opens gfx_screen
+// (16 bits, as the game does). Also starts sound and input.
+void testOpenScreen(int w, int h);
+
+// Creates a fresh empty directory under the system's temp folder, changes into it and returns its
+// path. With withGame, game/ there holds the ready-to-run folder's pictures and sounds (symlinked
+// gfx/ and sfx/) and empty lvl/mm, lvl/sq and etc/ folders of its own.
+std::string testEnterTempDir(bool withGame = false);
+
+// Writes the bytes exactly (no text-mode rule), creating parent folders.
+void testWriteFile(const std::string& path, const std::string& bytes);
+// Reads the bytes exactly; empty when missing.
+std::string testReadFile(const std::string& path);
+
+struct TestRGB {
+    int r, g, b;
+    bool operator==(const TestRGB& o) const { return r == o.r && g == o.g && b == o.b; }
+};
+// The colour of gfx_screen (or s) at (x, y).
+TestRGB testPixel(int x, int y, SDL_Surface* s = nullptr);
+// Runs fn in a child process and returns its exit status (or -1 when it was killed by a signal);
+// standard error of the child is captured into err when given.
+int testInChild(void (*fn)(), std::string* err = nullptr);
