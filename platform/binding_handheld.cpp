@@ -1,0 +1,24 @@
+// The handheld build: joystick buttons, 320 x 240, leaving starts the handheld's menu program.
+#include "platform/binding_common.h"
+#include "platform/input.h"
+#include "platform/video.h"
+
+#include <cstdlib>
+
+static int joystickButton(int n) {
+    return cntrl_joystick ? SDL_JoystickGetButton(cntrl_joystick, n) : 0;
+}
+
+int bindScreenWidth() { return 320; }
+int bindScreenHeight() { return 240; }
+void bindSampleKeys(const Uint8*, int raw[CNTRL_KEYS]) { bindKeysFromButtons(joystickButton, raw); }
+void bindQuit() {
+    bindStartHandheldMenu();
+    std::exit(0);
+}
+void bindAfterEvents(const Uint8*) {}
+void bindShutdown() { bindStartHandheldMenu(); }
+Uint32 bindTicks() { return SDL_GetTicks(); }
+void bindFrameWait() { SDL_framerateDelay(gfx_fpsmanager); }
+void bindDelay(Uint32 ms) { SDL_Delay(ms); }
+int bindTextMode() { return 0; }

@@ -1,0 +1,60 @@
+// The headless binding of tests and tools: scripted keys, a virtual clock, no sleeping.
+#include "platform/binding_common.h"
+#include "platform/headless.h"
+
+#include <cstdlib>
+#include <deque>
+
+namespace {
+int screenW = 320, screenH = 240;
+int textMode = 0;
+bool escapeNext = false;
+std::deque<unsigned> script;
+Uint32 clockMs = 0;
+unsigned clockRemainder = 0; // thousandths of a frame's 1000/60 ms carried to the next frame
+long framesPresented = 0;
+} // namespace
+
+void headlessSetScreen(int w, int h) {
+    screenW = w;
+    screenH = h;
+}
+void headlessQueueKeys(unsigned mask, int frames) {
+    for (int i = 0; i < frames; i++) script.push_back(mask);
+}
+void headlessClearKeys() { script.clear(); }
+int headlessQueuedFrames() { return int(script.size()); }
+void headlessPressEscape() { escapeNext = true; }
+Uint32 headlessTicks() { return clockMs; }
+void headlessResetClock() {
+    clockMs = 0;
+    clockRemainder = 0;
+    framesPresented = 0;
+}
+long headlessFramesPresented() { return framesPresented; }
+void headlessSetTextMode(int on) { textMode = on; }
+
+int bindScreenWidth() { return screenW; }
+int bindScreenHeight() { return screenH; }
+void bindSampleKeys(const Uint8*, int raw[CNTRL_KEYS]) {
+    unsigned mask = 0;
+    if (!script.empty()) {
+        mask = script.front();
+        script.pop_front();
+    }
+    for (int i = 0; i < CNTRL_KEYS; i++) raw[i] = (mask >> i) & 1u;
+}
+void bindQuit() { std::exit(0); }
+void bindAfterEvents(const Uint8*) {
+    if (escapeNext) std::exit(0);
+}
+void bindShutdown() {}
+Uint32 bindTicks() { return clockMs; }
+void bindFrameWait() {
+    clockRemainder += 1000;
+    clockMs += clockRemainder / 60;
+    clockRemainder %= 60;
+    framesPresented++;
+}
+void bindDelay(Uint32 ms) { clockMs += ms; }
+int bindTextMode() { return textMode; }

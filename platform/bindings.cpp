@@ -1,0 +1,44 @@
+// The key tables of both builds and the handheld's way out; shared so that tests can check them.
+#include "platform/binding_common.h"
+
+#include <unistd.h>
+
+const SDLKey bind_desktop_keys[CNTRL_KEYS] = {
+    SDLK_UP, SDLK_RIGHT, SDLK_DOWN, SDLK_LEFT, SDLK_w,           SDLK_d,        SDLK_s,
+    SDLK_a,  SDLK_q,     SDLK_e,    SDLK_KP_ENTER, SDLK_KP_PERIOD, SDLK_KP_MINUS, SDLK_KP_PLUS,
+};
+
+// GP2X buttons: 0..7 the stick clockwise from up, 8 Start, 9 Select, 10 L, 11 R, 12 A, 13 B, 14 X,
+// 15 Y, 16 volume up, 17 volume down. A diagonal counts as both of its directions.
+const int bind_handheld_buttons[CNTRL_KEYS][3] = {
+    {0, 1, 7},    // up
+    {6, 7, 5},    // right
+    {4, 3, 5},    // down
+    {2, 1, 3},    // left
+    {15, -1, -1}, // y
+    {13, -1, -1}, // b
+    {14, -1, -1}, // x
+    {12, -1, -1}, // a
+    {10, -1, -1}, // l
+    {11, -1, -1}, // r
+    {8, -1, -1},  // start
+    {9, -1, -1},  // select
+    {17, -1, -1}, // voldown
+    {16, -1, -1}, // volup
+};
+
+void bindKeysFromKeyboard(const Uint8* keys, int raw[CNTRL_KEYS]) {
+    for (int i = 0; i < CNTRL_KEYS; i++) raw[i] = keys && keys[bind_desktop_keys[i]] ? 1 : 0;
+}
+
+void bindKeysFromButtons(int (*button)(int), int raw[CNTRL_KEYS]) {
+    for (int i = 0; i < CNTRL_KEYS; i++) {
+        raw[i] = 0;
+        for (int b : bind_handheld_buttons[i])
+            if (b >= 0 && button(b)) raw[i] = 1;
+    }
+}
+
+void bindStartHandheldMenu() {
+    if (chdir("/usr/gp2x") == 0) execl("/usr/gp2x/gp2xmenu", "/usr/gp2x/gp2xmenu", (char*)nullptr);
+}

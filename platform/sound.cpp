@@ -1,0 +1,45 @@
+// Sound effects: the first idle of 16 channels, and the volume keys.
+#include "platform/sound.h"
+#include "platform/input.h"
+#include "race/geometry.h"
+
+double sfxVolume = 64.0;
+
+void sfxInit() {
+    Mix_OpenAudio(22050, AUDIO_S16LSB, 2, 1024);
+    Mix_AllocateChannels(SFX_CHANNELS);
+    sfxVolume = 64.0;
+    for (int c = 0; c < SFX_CHANNELS; c++) Mix_Volume(c, 64);
+}
+
+Mix_Chunk* sfxLoadWAV(const char* path) {
+    Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromFile(path, "rb"), 1);
+    if (chunk) Mix_VolumeChunk(chunk, int(sfxVolume));
+    return chunk;
+}
+
+int sfxGetFreeChannel() {
+    for (int c = 0; c < SFX_CHANNELS; c++)
+        if (Mix_Playing(c) == 0) return c;
+    return 0;
+}
+
+int sfxPlaySFX(Mix_Chunk* chunk) {
+    int channel = sfxGetFreeChannel();
+    if (chunk) Mix_PlayChannelTimed(channel, chunk, 0, -1);
+    return channel;
+}
+
+int sfxChunkPlaying(Mix_Chunk* chunk) {
+    if (!chunk) return 0;
+    for (int c = 0; c < SFX_CHANNELS; c++)
+        if (Mix_GetChunk(c) == chunk && Mix_Playing(c)) return 1;
+    return 0;
+}
+
+void sfxControlVolume() {
+    if (cntrl_key.voldown.held) sfxVolume -= 2.0;
+    if (cntrl_key.volup.held) sfxVolume += 2.0;
+    sfxVolume = geoLimit(sfxVolume, 0.0, 128.0);
+    for (int c = 0; c < SFX_CHANNELS; c++) Mix_Volume(c, int(sfxVolume));
+}

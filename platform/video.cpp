@@ -1,0 +1,170 @@
+// The screen and everything drawn on it: pictures, sprites, primitives, text, frame pacing.
+#include "platform/video.h"
+#include "data/ini.h"
+#include "platform/binding.h"
+#include "race/geometry.h"
+
+#include <SDL_gfxPrimitives.h>
+#include <cstdio>
+
+SDL_Surface* gfx_screen = nullptr;
+FPSmanager* gfx_fpsmanager = nullptr;
+
+void gfxInit(int width, int height, int bpp, int fullscreen, int rate) {
+    if (SDL_Init(SDL_INIT_TIMER | SDL_INIT_AUDIO | SDL_INIT_VIDEO | SDL_INIT_JOYSTICK) < 0)
+        std::fprintf(stderr, "Could not initialize SDL: %s.\n", SDL_GetError());
+
+    // The icon must be set before the mode.
+    SDL_Surface* icon = SDL_LoadBMP("icon32.bmp");
+    if (icon) {
+        SDL_WM_SetIcon(icon, nullptr);
+        SDL_FreeSurface(icon);
+    }
+
+    Uint32 flags = fullscreen ? (SDL_FULLSCREEN | SDL_DOUBLEBUF) : SDL_DOUBLEBUF;
+    gfx_screen = SDL_SetVideoMode(width, height, bpp, flags);
+    if (!gfx_screen) std::fprintf(stderr, "Could not initialize SDL_Video: %s.\n", SDL_GetError());
+
+    // One manager for the whole run, never freed.
+    static FPSmanager manager;
+    gfx_fpsmanager = &manager;
+    SDL_initFramerate(gfx_fpsmanager);
+    SDL_setFramerate(gfx_fpsmanager, rate);
+
+    std::printf("'gfxInit()' done!\n");
+}
+
+SDL_Surface* gfxLoadBMP(const std::string& path) {
+    SDL_Surface* loaded = SDL_LoadBMP_RW(SDL_RWFromFile(path.c_str(), "rb"), 1);
+    if (!loaded) {
+        std::fprintf(stderr, "ERROR! 'gLoadBMP()' failed loading '%s' !\n", path.c_str());
+        return nullptr;
+    }
+    SDL_Surface* converted = SDL_DisplayFormat(loaded);
+    SDL_FreeSurface(loaded);
+    if (!converted) {
+        std::fprintf(stderr, "ERROR! 'gLoadBMP()' failed loading '%s' !\n", path.c_str());
+        return nullptr;
+    }
+    SDL_SetColorKey(converted, SDL_SRCCOLORKEY, SDL_MapRGB(converted->format, 255, 0, 128));
+    return converted;
+}
+
+void gfxDrawSprite(SDL_Surface* dst, SDL_Surface* src, const SDL_Rect* rect, int x, int y) {
+    if (!dst || !src) return;
+    SDL_Rect source = rect ? *rect : SDL_Rect{0, 0, Uint16(src->w), Uint16(src->h)};
+    double w = geoLimit(source.w, 0, double(dst->w) - x);
+    double h = geoLimit(source.h, 0, double(dst->h) - y);
+    int cw = int(w), ch = int(h);
+    if (!geoRectcoll(x, y, cw, ch, 0, 0, dst->w, dst->h)) return;
+    if (double(dst->w) - x < 0 || double(dst->h) - y < 0) return;
+    SDL_Rect from{source.x, source.y, Uint16(cw), Uint16(ch)};
+    SDL_Rect to{Sint16(x), Sint16(y), Uint16(cw), Uint16(ch)};
+    SDL_UpperBlit(src, &from, dst, &to);
+}
+
+void gfxShowScreen() {
+    bindFrameWait();
+    SDL_Flip(gfx_screen);
+    SDL_FillRect(gfx_screen, nullptr, 0);
+}
+
+void gfxDrawRectangle(SDL_Surface* s, int x, int y, int w, int h, Uint32 colour) {
+    rectangleColor(s, Sint16(x), Sint16(y), Sint16(x + w - 1), Sint16(y + h - 1), colour);
+}
+
+void gfxDrawFilledRectangle(SDL_Surface* s, int x, int y, int w, int h, Uint32 colour) {
+    boxColor(s, Sint16(x), Sint16(y), Sint16(x + w - 1), Sint16(y + h - 1), colour);
+}
+
+void gfxDrawCircle(SDL_Surface* s, int x, int y, int radius, Uint32 colour) {
+    circleColor(s, Sint16(x), Sint16(y), Sint16(radius), colour);
+}
+
+void gfxDrawFilledCircle(SDL_Surface* s, int x, int y, int radius, Uint32 colour) {
+    filledCircleColor(s, Sint16(x), Sint16(y), Sint16(radius), colour);
+}
+
+void gfxDrawLine(SDL_Surface* s, int x1, int y1, int x2, int y2, Uint32 colour) {
+    lineColor(s, Sint16(x1), Sint16(y1), Sint16(x2), Sint16(y2), colour);
+}
+
+void gfxDrawPixel(SDL_Surface* s, int x, int y, Uint32 colour) {
+    pixelColor(s, Sint16(x), Sint16(y), colour);
+}
+
+void gfxDrawString(SDL_Surface* s, int x, int y, const std::string& text, Uint32 colour) {
+    stringColor(s, Sint16(x), Sint16(y), text.c_str(), colour);
+}
+
+int gfxPrintStringBox(SDL_Surface* s, int x, int y, int w, int, const std::string& text,
+                      Uint32 colour) {
+    int cx = x, cy = y;
+    size_t p = 0;
+    while (p < text.size()) {
+        size_t space = text.find(' ', p);
+        if (space == std::string::npos) break;
+        int len = int(space - p);
+        if (cx + 8 * len + 8 >= x + w) {
+            cx = x;
+            cy += 10;
+        }
+        gfxDrawString(s, cx, cy, text.substr(p, space - p), colour);
+        cx += 8 * len + 8;
+        p = space + 1;
+    }
+    return cy + 10;
+}
+
+Uint32 gfxRGB(int r, int g, int b) {
+    return SDL_MapRGB(gfx_screen->format, Uint8(geoLimit(r, 0, 255)), Uint8(geoLimit(g, 0, 255)),
+                      Uint8(geoLimit(b, 0, 255)));
+}
+
+Uint32 gfxGetPixel(SDL_Surface* s, int x, int y) {
+    const Uint8* p = static_cast<const Uint8*>(s->pixels) + y * s->pitch + x * s->format->BytesPerPixel;
+    switch (s->format->BytesPerPixel) {
+    case 1:
+        return *p;
+    case 2:
+        return *reinterpret_cast<const Uint16*>(p);
+    case 3:
+        return Uint32(p[0]) | Uint32(p[1]) << 8 | Uint32(p[2]) << 16;
+    case 4:
+        return *reinterpret_cast<const Uint32*>(p);
+    default:
+        return 0;
+    }
+}
+
+GfxAnimation gfxLoadAnimation(const std::string& path) {
+    auto data = std::make_shared<GfxAnimationData>();
+    IniFile* ini = iniLoad(path);
+    data->count = iniNSections(ini, "frame");
+    for (int i = 0; i < data->count; i++) {
+        std::string section = "frame" + std::to_string(i);
+        GfxAnimationFrame f;
+        f.rect.x = Sint16(iniGetInt(ini, section, "x", 0));
+        f.rect.y = Sint16(iniGetInt(ini, section, "y", 0));
+        f.rect.w = Uint16(iniGetInt(ini, section, "w", 0));
+        f.rect.h = Uint16(iniGetInt(ini, section, "h", 0));
+        f.time = iniGetInt(ini, section, "time", 1);
+        data->frames.push_back(f);
+    }
+    data->sheet = gfxLoadBMP(iniGetStr(ini, "ani", "path", "ERROR!"));
+    iniClose(ini);
+    return GfxAnimation{0.0, data};
+}
+
+void gfxAnimate(GfxAnimation* a) {
+    if (!a || !a->data || a->data->count <= 0) return;
+    int time = a->data->frames[size_t(a->position)].time;
+    // A frame time of 0 or less would never end (or run backwards); it lasts one call.
+    a->position += 1.0 / (time > 0 ? time : 1);
+    if (a->position >= a->data->count) a->position = 0;
+}
+
+void gfxDrawAnimation(SDL_Surface* s, const GfxAnimation* a, int x, int y) {
+    if (!a || !a->data || a->data->count <= 0) return;
+    gfxDrawSprite(s, a->data->sheet, &a->data->frames[size_t(a->position)].rect, x, y);
+}

@@ -1,0 +1,128 @@
+// Start-up, the run loop that decides which screen runs next, and shutdown.
+#include "shell/game.h"
+#include "campaign/fuelmenu.h"
+#include "campaign/galaxymap.h"
+#include "campaign/mainmap.h"
+#include "campaign/sidequestmap.h"
+#include "campaign/sidequests.h"
+#include "frontend/mainmenu.h"
+#include "frontend/story.h"
+#include "platform/binding.h"
+#include "platform/input.h"
+#include "platform/sound.h"
+#include "platform/video.h"
+#include "race/finish.h"
+#include "race/level.h"
+#include "race/physics.h"
+#include "race/render.h"
+#include "shell/media.h"
+#include "shell/setup.h"
+#include "shell/state.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+int game_mainrunning = 0;
+int game_levelrunning = 0;
+int game_gm_cselection = 0;
+int game_mm_lastmap = 0;
+int game_sq_lastmap = 0;
+double game_levelframe = 0;
+
+void terminate() {
+    std::fclose(stdout);
+    std::fclose(stderr);
+    SDL_Quit();
+    bindShutdown();
+}
+
+int gameProgramMain() {
+    const int w = bindScreenWidth(), h = bindScreenHeight();
+    gfxInit(w, h, 16, 1, 60);
+    if (!gfx_screen) {
+        std::fprintf(stderr, "Quorix!: no screen could be opened, giving up.\n");
+        SDL_Quit();
+        return 1;
+    }
+    SDL_WM_SetCaption("Quorix!", "Quorix!");
+    std::atexit(terminate);
+    sfxInit();
+    cntrlInit();
+    SDL_ShowCursor(0);
+
+    SurfacePtr splash(gfxLoadBMP("game/gfx/etc/splash.bmp"));
+    gfxDrawSprite(gfx_screen, splash.get(), nullptr, w / 2 - 160, h / 2 - 120);
+    gfxShowScreen();
+    bindDelay(3000);
+    splash.reset();
+
+    game();
+    return 0;
+}
+
+// The display name of the map about to be played.
+static std::string gameChosenName() {
+    if (game_gm_cselection == 0) {
+        if (game_mm_lastmap >= 0 && game_mm_lastmap < int(mainmap.entries.size()))
+            return mainmap.entries[size_t(game_mm_lastmap)].name;
+    } else if (game_sq_lastmap >= 0 && game_sq_lastmap < int(sqlist.items.size())) {
+        return sqlist.items[size_t(game_sq_lastmap)].name;
+    }
+    return "";
+}
+
+// One pass of the map screens: hands over between them until one returns a path.
+static const char* gameChooseMap() {
+    const char* path = nullptr;
+    int reentry = 0;
+    do {
+        if (game_gm_cselection == 0) {
+            path = gameMainMap(reentry);
+            if (path) break;
+            reentry = 1;
+        }
+        if (game_gm_cselection == 1) {
+            path = gameSidequestMap(reentry);
+            if (path) break;
+            reentry = 1;
+        }
+    } while (game_mainrunning == 1);
+    return path;
+}
+
+static void gameLevelLoop() {
+    while (game_mainrunning == 1 && game_levelrunning == 1) {
+        cntrlUpdate();
+        gameCalculate();
+        gameDraw();
+        gfxShowScreen();
+        game_levelframe += 1.0;
+    }
+}
+
+static void gameCampaignLoop() {
+    while (game_mainrunning == 1) {
+        const char* path = gameChooseMap();
+        if (game_mainrunning == 0) break;
+        // A level without a usable grid is never run: back to the map screen.
+        if (!gameLoadMap(path)) {
+            gameUnloadMap();
+            continue;
+        }
+        game_levelrunning = 1;
+        gameMapSetup();
+        gameFuelmenu(gameChosenName());
+        gameLevelLoop();
+        gameMapFinishScreen();
+        gameUnloadMap();
+    }
+}
+
+void game() {
+    gameMainSetup();
+    gameLoadMedia();
+    gameLoadMainmap();
+    gameLoadSidequestList();
+    while (gameMainmenu()) gameCampaignLoop();
+    gameGoodbyeScreen();
+}

@@ -1,0 +1,90 @@
+// The media set: every picture and sound, the ship's rotation strip, the tips.
+#include "shell/media.h"
+#include "data/ini.h"
+#include "platform/sound.h"
+#include "platform/video.h"
+
+#include <SDL_rotozoom.h>
+
+MediaSet media;
+TipList tips;
+
+void gameBuildRotations() {
+    media.player_rotations = nullptr;
+    SDL_Surface* ship = media.player_image;
+    if (!ship) return; // no ship picture: no strip, and no ship is drawn
+    const int pw = ship->w, ph = ship->h;
+    SurfacePtr strip(SDL_CreateRGBSurface(SDL_SWSURFACE, 90 * pw, ph, 32, 0, 0, 0, 0));
+    if (!strip) return;
+    for (int i = 0; i < 90; i++) {
+        SurfacePtr rotated(rotozoomSurface(ship, 4.0 * i, 1.0, SMOOTHING_ON));
+        if (!rotated) continue;
+        SDL_Rect centre{Sint16(rotated->w / 2 - pw / 2), Sint16(rotated->h / 2 - ph / 2), Uint16(pw),
+                        Uint16(ph)};
+        gfxDrawSprite(strip.get(), rotated.get(), &centre, i * pw, 0);
+    }
+    media.player_rotations = SDL_DisplayFormat(strip.get());
+    if (media.player_rotations)
+        SDL_SetColorKey(media.player_rotations, SDL_SRCCOLORKEY,
+                        SDL_MapRGB(media.player_rotations->format, 0, 0, 0));
+}
+
+void gameLoadTips(const std::string& path) {
+    IniFile* doc = iniLoad(path);
+    tips.count = iniNKeys(doc, "tips", "tip");
+    tips.text.clear();
+    for (int i = 0; i < tips.count; i++)
+        tips.text.push_back(iniGetStr(doc, "tips", "tip" + std::to_string(i), "ERROR!"));
+    iniClose(doc);
+}
+
+void gameLoadMedia() {
+    const std::string gfx = "game/gfx/", sfx = "game/sfx/";
+    media.title = gfxLoadBMP(gfx + "menu/title.bmp");
+    media.small_clock = gfxLoadBMP(gfx + "small/clock.bmp");
+    media.small_coin = gfxLoadBMP(gfx + "small/coin.bmp");
+    media.small_fuel = gfxLoadBMP(gfx + "small/fuel.bmp");
+    media.small_whit = gfxLoadBMP(gfx + "small/whit.bmp");
+    media.small_top = gfxLoadBMP(gfx + "small/top.bmp");
+    media.small_bronze = gfxLoadBMP(gfx + "small/bronze.bmp");
+    media.small_silver = gfxLoadBMP(gfx + "small/silver.bmp");
+    media.small_gold = gfxLoadBMP(gfx + "small/gold.bmp");
+    media.small_perfect = gfxLoadBMP(gfx + "small/perfect.bmp");
+    media.small_sum = gfxLoadBMP(gfx + "small/sum.bmp");
+    media.medal_bronze = gfxLoadBMP(gfx + "medal/bronze.bmp");
+    media.medal_silver = gfxLoadBMP(gfx + "medal/silver.bmp");
+    media.medal_gold = gfxLoadBMP(gfx + "medal/gold.bmp");
+    media.medal_perfect = gfxLoadBMP(gfx + "medal/perfect.bmp");
+    const char* walls[4] = {"r", "g", "b", "w"};
+    for (int i = 0; i < 4; i++) media.block_colours[i] = gfxLoadBMP(gfx + "block/" + walls[i] + ".bmp");
+    media.block_coin = gfxLoadBMP(gfx + "block/c.bmp");
+    media.block_plus = gfxLoadBMP(gfx + "block/p.bmp");
+    media.block_minus = gfxLoadBMP(gfx + "block/m.bmp");
+    media.block_killer = gfxLoadBMP(gfx + "block/k.bmp");
+    media.block_pstart = gfxLoadBMP(gfx + "block/ps.bmp");
+    media.block_pfinish = gfxLoadBMP(gfx + "block/pf.bmp");
+    media.start_marker = gfxLoadBMP(gfx + "etc/start.bmp");
+    if (media.start_marker) SDL_SetAlpha(media.start_marker, SDL_SRCALPHA, 128);
+
+    media.sfx_button = sfxLoadWAV((sfx + "button.wav").c_str());
+    media.sfx_whit = sfxLoadWAV((sfx + "whit.wav").c_str());
+    media.sfx_coin = sfxLoadWAV((sfx + "coin.wav").c_str());
+    media.sfx_failure = sfxLoadWAV((sfx + "failure.wav").c_str());
+    media.sfx_success = sfxLoadWAV((sfx + "success.wav").c_str());
+    media.sfx_acc = sfxLoadWAV((sfx + "acc.wav").c_str());
+    media.sfx_fly = sfxLoadWAV((sfx + "fly.wav").c_str());
+
+    media.map_node = gfxLoadBMP(gfx + "map/map.bmp");
+    media.map_uncompleted = gfxLoadBMP(gfx + "map/uncompleted.bmp");
+    media.map_pathopen = gfxLoadBMP(gfx + "map/pathopen.bmp");
+    media.map_pathclosed = gfxLoadBMP(gfx + "map/pathclosed.bmp");
+    media.map_marked = gfxLoadBMP(gfx + "map/marked.bmp");
+
+    media.player_image = gfxLoadBMP(gfx + "player/player.bmp");
+    if (media.player_image)
+        SDL_SetColorKey(media.player_image, SDL_SRCCOLORKEY,
+                        SDL_MapRGB(media.player_image->format, 0, 0, 0));
+    gameBuildRotations();
+
+    gameLoadTips("game/etc/tips.dat");
+}

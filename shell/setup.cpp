@@ -1,0 +1,20 @@
+// One-time set-up: the random seed, the star field and the run flags.
+#include "shell/setup.h"
+#include "campaign/sidequests.h"
+#include "platform/video.h"
+#include "shell/state.h"
+#include "shell/stars.h"
+
+#include <cstdlib>
+#include <ctime>
+
+void gameMainSetup() {
+    std::srand(unsigned(std::time(nullptr)));
+    gameMakeStars(gfx_screen->w, gfx_screen->h);
+    game_mm_lastmap = 0;
+    game_sq_lastmap = 0;
+    game_gm_cselection = 0;
+    game_mainrunning = 1;
+    sqlist.count = 0;
+    sqlist.items.clear();
+}

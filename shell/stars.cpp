@@ -1,0 +1,43 @@
+// The star field: random points at 13 depths that drift against the view.
+#include "shell/stars.h"
+#include "platform/video.h"
+#include "race/geometry.h"
+
+#include <cstdlib>
+
+Starfield background;
+
+void gameMakeStars(int w, int h) {
+    background.count = w * h / 1500;
+    background.xpos.assign(size_t(background.count), 0.0);
+    background.ypos.assign(size_t(background.count), 0.0);
+    background.depth.assign(size_t(background.count), 2);
+    for (int i = 0; i < background.count; i++) {
+        background.xpos[size_t(i)] = std::rand() % w;
+        background.ypos[size_t(i)] = std::rand() % h;
+        background.depth[size_t(i)] = std::rand() % 13 + 2;
+    }
+}
+
+void gameScrollStars(double dx, double dy) {
+    const double w = gfx_screen->w, h = gfx_screen->h;
+    const double cutX = geoRoundF(dx, 3), cutY = geoRoundF(dy, 3);
+    for (int i = 0; i < background.count; i++) {
+        double& x = background.xpos[size_t(i)];
+        double& y = background.ypos[size_t(i)];
+        x -= cutX / background.depth[size_t(i)];
+        y -= cutY / background.depth[size_t(i)];
+        if (x < 0) x += w;
+        if (y < 0) y += h;
+        if (x >= w) x -= w;
+        if (y >= h) y -= h;
+    }
+}
+
+void gameDrawStars() {
+    for (int i = 0; i < background.count; i++) {
+        Uint32 g = Uint32(255 / int(geoLimit(background.depth[size_t(i)] / 5, 1, 255)));
+        gfxDrawPixel(gfx_screen, int(background.xpos[size_t(i)]), int(background.ypos[size_t(i)]),
+                     g * 0x01010100u + 0xFFu);
+    }
+}
