@@ -1,0 +1,126 @@
+// Clamping, truncation, angle reduction and the rectangle, circle and segment tests the race and
+// the screens share. No state; only geoCutrect allocates.
+#include "race/geometry.h"
+
+#include <climits>
+#include <cmath>
+
+// Truncation toward zero into a 32-bit int. Values outside the int range take the nearest end and
+// NaN gives 0, where a plain conversion would be undefined.
+static int geoTruncInt(double v) {
+    if (std::isnan(v)) return 0;
+    if (v >= double(INT_MAX)) return INT_MAX;
+    if (v <= double(INT_MIN)) return INT_MIN;
+    return int(v);
+}
+
+double geoLimit(double v, double min, double max) {
+    if (min > max) return v;
+    if (v > max) return max;
+    if (v < min) return min;
+    return v;
+}
+
+double geoRoundF(double x, int n) {
+    double p = std::pow(10.0, n);
+    return double(geoTruncInt(x * p)) / std::pow(10.0, n);
+}
+
+double geoStandartAngle(double a) {
+    // No turn count would reach a usable angle from infinity or NaN.
+    if (!std::isfinite(a)) return 0.0;
+    // Far beyond any real turn count one pass per turn would take ages (or never move the value
+    // at all once 2 pi is below its precision), so such angles are brought near first.
+    if (std::fabs(a) > 65536.0 * GEO_TWO_PI) a = std::fmod(a, GEO_TWO_PI);
+    while (a >= GEO_TWO_PI || a < 0) {
+        if (a >= GEO_TWO_PI) a -= GEO_TWO_PI;
+        if (a < 0) a += GEO_TWO_PI;
+    }
+    return a;
+}
+
+int geoRectcoll(double x1, double y1, double w1, double h1, double x2, double y2, double w2,
+                double h2) {
+    double minX = x1 < x2 ? x1 : x2;
+    double maxX = x1 + w1 > x2 + w2 ? x1 + w1 : x2 + w2;
+    double minY = y1 < y2 ? y1 : y2;
+    double maxY = y1 + h1 > y2 + h2 ? y1 + h1 : y2 + h2;
+    // Strict: rectangles that only share an edge stay apart.
+    return (w1 + w2 > maxX - minX && h1 + h2 > maxY - minY) ? 1 : 0;
+}
+
+int geoRectCirclecoll(double rx, double ry, double rw, double rh, double cx, double cy, double r) {
+    if (geoRectcoll(rx, ry, rw, rh, cx, cy, 1, 1)) return 1;
+    double rx2 = rx + rw;
+    double ry2 = ry + rh;
+    // Contact is inclusive throughout: an edge that just reaches a side or corner touches.
+    if (rx <= cx && cx <= rx2) return (std::fabs(ry - cy) <= r || std::fabs(ry2 - cy) <= r) ? 1 : 0;
+    if (ry <= cy && cy <= ry2) return (std::fabs(rx - cx) <= r || std::fabs(rx2 - cx) <= r) ? 1 : 0;
+    double px, py;
+    if (rx >= cx && ry >= cy) {
+        px = rx;
+        py = ry;
+    } else if (cx >= rx2 && ry >= cy) {
+        px = rx2;
+        py = ry;
+    } else if (cx >= rx2 && cy >= ry2) {
+        px = rx2;
+        py = ry2;
+    } else if (rx >= cx && cy >= ry2) {
+        px = rx;
+        py = ry2;
+    } else {
+        return 0;
+    }
+    double dx = cx - px;
+    double dy = cy - py;
+    return std::sqrt(dx * dx + dy * dy) <= r ? 1 : 0;
+}
+
+double geoLineAngle(double a) {
+    double s = geoStandartAngle(a);
+    return s >= GEO_PI ? s - GEO_PI : s;
+}
+
+int geoSign(double x) {
+    if (x > 0) return 1;
+    if (x == 0) return 0;
+    return -1;
+}
+
+double geoRoundV(double x) {
+    double ax = std::fabs(x);
+    int t = geoTruncInt(ax);
+    // In doubles, so that t + 1 cannot overflow at the top of the int range.
+    if (ax >= double(t) + 0.5) return double(geoSign(x)) * (double(t) + 1.0);
+    return double(geoTruncInt(x));
+}
+
+std::unique_ptr<GeoRect> geoCutrect(double x1, double y1, double w1, double h1, double x2,
+                                    double y2, double w2, double h2) {
+    if (!geoRectcoll(x1, y1, w1, h1, x2, y2, w2, h2)) return nullptr;
+    std::unique_ptr<GeoRect> cut(new GeoRect);
+    cut->x = geoTruncInt(x1 > x2 ? x1 : x2);
+    cut->y = geoTruncInt(y1 > y2 ? y1 : y2);
+    double right = x1 + w1 < x2 + w2 ? x1 + w1 : x2 + w2;
+    double bottom = y1 + h1 < y2 + h2 ? y1 + h1 : y2 + h2;
+    cut->w = geoTruncInt(right - cut->x);
+    cut->h = geoTruncInt(bottom - cut->y);
+    return cut;
+}
+
+// Whether the crossing of the two lines lies within both segments' x ranges (ends included).
+static int geoBetween(double v, double a, double b) {
+    return ((a <= v && v <= b) || (b <= v && v <= a)) ? 1 : 0;
+}
+
+int geoLinecoll(double x1, double y1, double x2, double y2, double x3, double y3, double x4,
+                double y4) {
+    // Nudged so that no segment is vertical and neither slope divides by zero.
+    if (geoTruncInt(x1 - x2) == 0) x1 += 1;
+    if (geoTruncInt(x3 - x4) == 0) x3 += 1;
+    double s2 = (y4 - y3) / (x3 - x4);
+    double s1 = (y2 - y1) / (x1 - x2);
+    double px = -((y3 + x3 * s2) - (y1 + x1 * s1)) / (s1 - s2);
+    return (geoBetween(px, x1, x2) && geoBetween(px, x3, x4)) ? 1 : 0;
+}
