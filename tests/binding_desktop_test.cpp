@@ -1,0 +1,81 @@
+// The desktop build's binding: keyboard keys, Escape, text-mode data files.
+#include "platform/binding.h"
+#include "platform/files.h"
+#include "platform/input.h"
+#include "platform/sound.h"
+#include "platform/video.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sstream>
+#include <unistd.h>
+
+class DesktopTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "dummy", 0);
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
+        gfxInit(64, 48, 16, 0, 60);
+        cntrlInit();
+        dir = testing::TempDir() + "quorix-desktop-XXXXXX";
+        ASSERT_NE(mkdtemp(dir.data()), nullptr);
+    }
+    std::string dir;
+};
+
+TEST_F(DesktopTest, ScreenIsTheDesktopSize) {
+    EXPECT_EQ(bindScreenWidth(), 1024);
+    EXPECT_EQ(bindScreenHeight(), 768);
+}
+
+TEST_F(DesktopTest, KeyboardKeysMapToTheLogicalKeys) {
+    // SDL 1.2 hands out its own key state array; setting it stands in for the keyboard.
+    Uint8* keys = SDL_GetKeyState(nullptr);
+    const struct {
+        SDLKey key;
+        KeyState* state;
+    } table[] = {{SDLK_UP, &cntrl_key.up},       {SDLK_RIGHT, &cntrl_key.right},
+                 {SDLK_DOWN, &cntrl_key.down},   {SDLK_LEFT, &cntrl_key.left},
+                 {SDLK_a, &cntrl_key.a},         {SDLK_d, &cntrl_key.b},
+                 {SDLK_s, &cntrl_key.x},         {SDLK_w, &cntrl_key.y},
+                 {SDLK_q, &cntrl_key.l},         {SDLK_e, &cntrl_key.r},
+                 {SDLK_KP_ENTER, &cntrl_key.start}, {SDLK_KP_PERIOD, &cntrl_key.select},
+                 {SDLK_KP_PLUS, &cntrl_key.volup}, {SDLK_KP_MINUS, &cntrl_key.voldown}};
+    for (auto& row : table) {
+        keys[row.key] = 1;
+        cntrlUpdate();
+        EXPECT_EQ(row.state->pressed, 1) << row.key;
+        keys[row.key] = 0;
+        cntrlUpdate();
+        EXPECT_EQ(row.state->released, 1) << row.key;
+    }
+}
+
+TEST_F(DesktopTest, EscapeEndsTheProgramWithStatusZero) {
+    EXPECT_EXIT(
+        {
+            SDL_GetKeyState(nullptr)[SDLK_ESCAPE] = 1;
+            cntrlUpdate();
+            std::exit(3);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+TEST_F(DesktopTest, DataFilesAreTextStreams) {
+    const std::string path = dir + "/f.dat";
+    {
+        std::ofstream out(path, std::ios::binary);
+        out << "a\r\nb\rc\n\r\n";
+    }
+    std::string text;
+    ASSERT_TRUE(fileRead(path, text));
+    EXPECT_EQ(text, "a\nb\rc\n\n");
+
+    ASSERT_TRUE(fileWriteAtomic(path, "x\ny\n"));
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    EXPECT_EQ(bytes.str(), "x\r\ny\r\n");
+}

@@ -1,0 +1,197 @@
+// Start-up state: star field, media set, rotation strip, tips, and the program's way in and out.
+#include "campaign/sidequests.h"
+#include "platform/binding.h"
+#include "platform/headless.h"
+#include "platform/video.h"
+#include "race/geometry.h"
+#include "shell/game.h"
+#include "shell/media.h"
+#include "shell/setup.h"
+#include "shell/stars.h"
+#include "shell/state.h"
+#include "tests/support/testsupport.h"
+
+#include <cmath>
+#include <cstdio>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+TEST(StarsTest, CountFollowsTheScreenSize) {
+    for (auto size : {std::make_pair(320, 240), std::make_pair(1024, 768)}) {
+        gameMakeStars(size.first, size.second);
+        EXPECT_EQ(background.count, size.first * size.second / 1500);
+        for (int i = 0; i < background.count; i++) {
+            EXPECT_GE(background.depth[size_t(i)], 2);
+            EXPECT_LE(background.depth[size_t(i)], 14);
+            EXPECT_LT(background.xpos[size_t(i)], size.first);
+        }
+    }
+    gameMakeStars(320, 240);
+    EXPECT_EQ(background.count, 51);
+    gameMakeStars(1024, 768);
+    EXPECT_EQ(background.count, 524);
+}
+
+class StarScrollTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        testOpenScreen(320, 240);
+        background.count = 1;
+        background.xpos = {0.2};
+        background.ypos = {100};
+        background.depth = {2};
+    }
+};
+
+TEST_F(StarScrollTest, StarsMoveAgainstTheViewByDepthAndWrap) {
+    gameScrollStars(1.0, 0);
+    EXPECT_NEAR(background.xpos[0], 320 - 0.3, 1e-9);
+    gameScrollStars(-1.0, -800);
+    EXPECT_NEAR(background.xpos[0], 0.2, 1e-9); // 319.7 + 0.5 = 320.2 wraps
+    EXPECT_NEAR(background.ypos[0], 500 - 240, 1e-9); // one wrap per edge and call
+}
+
+TEST_F(StarScrollTest, DisplacementIsCutToThreeDecimalsFirst) {
+    gameScrollStars(0.0004, 0.0019);
+    EXPECT_DOUBLE_EQ(background.xpos[0], 0.2);
+    EXPECT_DOUBLE_EQ(background.ypos[0], 100 - 0.001 / 2);
+}
+
+TEST_F(StarScrollTest, BrightnessByDepth) {
+    background.count = 2;
+    background.xpos = {10, 20};
+    background.ypos = {10, 10};
+    background.depth = {9, 10};
+    gameDrawStars();
+    EXPECT_EQ(testPixel(10, 10), (TestRGB{255, 255, 255}));
+    TestRGB grey = testPixel(20, 10);
+    EXPECT_NEAR(grey.r, 127, 4); // 16-bit screen rounds to its 5/6-bit steps
+    EXPECT_NEAR(grey.g, 127, 4);
+}
+
+TEST(SetupTest, RunFlagsAndAnEmptySidequestList) {
+    testOpenScreen(320, 240);
+    game_mainrunning = 0;
+    game_gm_cselection = 1;
+    game_mm_lastmap = game_sq_lastmap = 4;
+    sqlist.count = 1;
+    sqlist.items.push_back({"x"});
+    gameMainSetup();
+    EXPECT_EQ(game_mainrunning, 1);
+    EXPECT_EQ(game_gm_cselection, 0);
+    EXPECT_EQ(game_mm_lastmap, 0);
+    EXPECT_EQ(game_sq_lastmap, 0);
+    EXPECT_EQ(sqlist.count, 0);
+    EXPECT_TRUE(sqlist.items.empty());
+    EXPECT_EQ(background.count, 51);
+}
+
+TEST(TipsTest, CountStopsAtTheFirstGapAndSpacesAreRestored) {
+    testOpenScreen(320, 240);
+    testEnterTempDir();
+    testWriteFile("tips.dat", "\n[tips]\ntip0=Use%the%fuel#\ntip1=Brake#\ntip3=Never%read#\n");
+    gameLoadTips("tips.dat");
+    ASSERT_EQ(tips.count, 2);
+    EXPECT_EQ(tips.text[0], "Use the fuel");
+    EXPECT_EQ(tips.text[1], "Brake");
+    gameLoadTips("missing.dat");
+    EXPECT_EQ(tips.count, 0);
+}
+
+class RotationTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        testOpenScreen(320, 240);
+        // A 16 x 16 ship: a white bar from the centre to the right edge, on black.
+        SurfacePtr ship(SDL_CreateRGBSurface(SDL_SWSURFACE, 16, 16, 32, 0, 0, 0, 0));
+        SDL_Rect bar{8, 7, 8, 2};
+        SDL_FillRect(ship.get(), &bar, SDL_MapRGB(ship->format, 255, 255, 255));
+        media.player_image = SDL_DisplayFormat(ship.get());
+        SDL_SetColorKey(media.player_image, SDL_SRCCOLORKEY, 0);
+        gameBuildRotations();
+    }
+    // Brightest column/row of frame n of the strip.
+    bool lit(int n, int x, int y) {
+        return testPixel(n * 16 + x, y, media.player_rotations).r > 128;
+    }
+};
+
+TEST_F(RotationTest, StripHoldsNinetyHeadingsCounterClockwise) {
+    ASSERT_NE(media.player_rotations, nullptr);
+    EXPECT_EQ(media.player_rotations->w, 90 * 16);
+    EXPECT_EQ(media.player_rotations->h, 16);
+    EXPECT_TRUE(media.player_rotations->flags & SDL_SRCCOLORKEY);
+    EXPECT_TRUE(lit(0, 14, 7));   // frame 0: pointing right
+    EXPECT_FALSE(lit(0, 1, 7));
+    EXPECT_TRUE(lit(45, 4, 8) || lit(45, 4, 9)); // frame 45, turned by 180 degrees: left
+    EXPECT_FALSE(lit(45, 13, 8) || lit(45, 13, 9));
+    EXPECT_TRUE(lit(22, 7, 3) || lit(22, 8, 3)); // frame 22, 88 degrees: up
+    EXPECT_FALSE(lit(22, 7, 13) || lit(22, 8, 13));
+}
+
+TEST(MediaTest, MissingPicturesLeaveNullMembersAndNoShipStrip) {
+    testOpenScreen(320, 240);
+    testEnterTempDir();
+    testing::internal::CaptureStderr();
+    gameLoadMedia();
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(media.player_image, nullptr);
+    EXPECT_EQ(media.player_rotations, nullptr);
+    EXPECT_EQ(media.block_colours[3], nullptr);
+    EXPECT_EQ(media.sfx_button, nullptr);
+    // In the loader's order: title first, ship last, then the tips.
+    EXPECT_EQ(err.find("ERROR! 'gLoadBMP()' failed loading 'game/gfx/menu/title.bmp' !\n"), 0u);
+    EXPECT_LT(err.find("block/pf.bmp"), err.find("etc/start.bmp"));
+    EXPECT_LT(err.find("etc/start.bmp"), err.find("map/map.bmp"));
+    EXPECT_LT(err.find("map/marked.bmp"), err.find("player/player.bmp"));
+    EXPECT_NE(err.find("'iniLoad()': 'game/etc/tips.dat' couldn't be opened!\n"), std::string::npos);
+}
+
+static void runProgram() {
+    headlessSetScreen(320, 240);
+    headlessResetClock();
+    std::exit(gameProgramMain() + 10);
+}
+
+TEST(ProgramTest, SplashThenMenuExitEndsWithStatusZeroThroughTheExitHandler) {
+    testEnterTempDir();
+    // Standard output of the child goes to a file we can read back.
+    std::fflush(stdout);
+    int saved = dup(1);
+    FILE* out = std::freopen("stdout.txt", "w", stdout);
+    ASSERT_NE(out, nullptr);
+    int status = testInChild(runProgram);
+    std::fflush(stdout);
+    dup2(saved, 1);
+    // The main menu's Exit returns from main (status 0 + 10); terminate has run by then and
+    // closed the streams, which does not change the status.
+    EXPECT_EQ(status, 10);
+    std::string text = testReadFile("stdout.txt");
+    EXPECT_NE(text.find("'gfxInit()' done!\n"), std::string::npos);
+    EXPECT_NE(text.find("'cntrlInit()' done!\n"), std::string::npos);
+}
+
+static void splashTiming() {
+    headlessSetScreen(320, 240);
+    headlessResetClock();
+    // Interpose nothing: the splash is one presented frame and a 3000 ms wait before the game.
+    gfxInit(320, 240, 16, 0, 60);
+    gfxShowScreen();
+    bindDelay(3000);
+    std::exit(headlessTicks() == 3016 ? 0 : 1);
+}
+
+TEST(ProgramTest, SplashWaitIsVirtualThreeSeconds) { EXPECT_EQ(testInChild(splashTiming), 0); }
+
+static void noScreen() {
+    setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
+    std::exit(gameProgramMain());
+}
+
+TEST(ProgramTest, NoVideoModeEndsWithAnErrorStatusAndAClearLine) {
+    std::string err;
+    int status = testInChild(noScreen, &err);
+    EXPECT_NE(status, 0);
+    EXPECT_NE(err.find("Could not initialize SDL_Video: "), std::string::npos);
+    EXPECT_NE(err.find("no screen could be opened"), std::string::npos);
+}

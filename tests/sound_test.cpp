@@ -1,0 +1,70 @@
+// Sound effects under the dummy audio driver: channels, the busy case, playing state, volume.
+#include "platform/sound.h"
+#include "tests/support/testsupport.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+// A mono 16-bit WAV of the given length in samples at 22050 Hz.
+std::string wav(int samples) {
+    auto le = [](std::string& s, unsigned v, int bytes) {
+        for (int i = 0; i < bytes; i++) s += char((v >> (8 * i)) & 0xFF);
+    };
+    std::string s = "RIFF";
+    le(s, 36 + 2 * samples, 4);
+    s += "WAVEfmt ";
+    le(s, 16, 4);
+    le(s, 1, 2);
+    le(s, 1, 2);
+    le(s, 22050, 4);
+    le(s, 44100, 4);
+    le(s, 2, 2);
+    le(s, 16, 2);
+    s += "data";
+    le(s, 2 * samples, 4);
+    for (int i = 0; i < samples; i++) le(s, (i % 50) * 300, 2);
+    return s;
+}
+} // namespace
+
+class SoundTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        testOpenScreen(320, 240);
+        testEnterTempDir();
+        testWriteFile("long.wav", wav(22050 * 30));
+        testWriteFile("short.wav", wav(200));
+        if (!Mix_QuerySpec(nullptr, nullptr, nullptr)) GTEST_SKIP() << "no audio device";
+    }
+};
+
+TEST_F(SoundTest, LoadedChunksCarryTheVolumeAndMissingOnesAreNullWithoutAMessage) {
+    Mix_Chunk* c = sfxLoadWAV("long.wav");
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->volume, 64);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(sfxLoadWAV("missing.wav"), nullptr);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(sfxPlaySFX(nullptr), 0);
+    EXPECT_EQ(sfxChunkPlaying(nullptr), 0);
+}
+
+TEST_F(SoundTest, SoundsTakeTheFirstIdleChannelAndTheSeventeenthReplacesChannelZero) {
+    Mix_Chunk* longer = sfxLoadWAV("long.wav");
+    Mix_Chunk* other = sfxLoadWAV("long.wav");
+    EXPECT_EQ(sfxChunkPlaying(longer), 0);
+    for (int i = 0; i < SFX_CHANNELS; i++) EXPECT_EQ(sfxPlaySFX(longer), i);
+    EXPECT_EQ(sfxGetFreeChannel(), 0);
+    EXPECT_EQ(sfxPlaySFX(other), 0);
+    EXPECT_EQ(Mix_GetChunk(0), other);
+    EXPECT_EQ(sfxChunkPlaying(other), 1);
+    Mix_HaltChannel(-1);
+    EXPECT_EQ(sfxChunkPlaying(longer), 0);
+}
+
+TEST_F(SoundTest, AShortSoundStopsPlayingWhenItEnds) {
+    Mix_Chunk* c = sfxLoadWAV("short.wav");
+    sfxPlaySFX(c);
+    for (int i = 0; i < 200 && sfxChunkPlaying(c); i++) SDL_Delay(10);
+    EXPECT_EQ(sfxChunkPlaying(c), 0);
+}

@@ -1,0 +1,176 @@
+// The drawing layer on a real headless screen: sprite clipping, text boxes, presenting, pictures.
+#include "platform/headless.h"
+#include "platform/video.h"
+#include "tests/support/testsupport.h"
+
+#include <SDL_gfxPrimitives.h>
+#include <gtest/gtest.h>
+
+namespace {
+const TestRGB kBlack{0, 0, 0}, kRed{255, 0, 0};
+
+SurfacePtr redSquare(int size) {
+    SurfacePtr s(SDL_CreateRGBSurface(SDL_SWSURFACE, size, size, 16, 0xF800, 0x07E0, 0x001F, 0));
+    SDL_FillRect(s.get(), nullptr, SDL_MapRGB(s->format, 255, 0, 0));
+    return s;
+}
+
+int redPixels() {
+    int n = 0;
+    for (int y = 0; y < gfx_screen->h; y++)
+        for (int x = 0; x < gfx_screen->w; x++) n += testPixel(x, y) == kRed;
+    return n;
+}
+} // namespace
+
+class VideoTest : public ::testing::TestWithParam<std::pair<int, int>> {
+  protected:
+    void SetUp() override { testOpenScreen(GetParam().first, GetParam().second); }
+};
+
+TEST_P(VideoTest, SpriteClippingAtAllFourEdges) {
+    const int W = gfx_screen->w, H = gfx_screen->h;
+    SurfacePtr sq = redSquare(10);
+    const struct {
+        int x, y, visible;
+    } cases[] = {
+        {W, 0, 0},          {-10, 0, 0},        {0, H, 0},          {0, -10, 0},  // touching: nothing
+        {W - 1, 0, 10},     {-9, 0, 10},        {0, H - 1, 10},     {0, -9, 10},  // one pixel in
+        {W - 4, 5, 40},     {-6, 5, 40},        {5, H - 4, 40},     {5, -6, 40},  // partly off
+        {-40000, 0, 0},     {40000, 0, 0},      {0, 70000, 0},      {3, 3, 100},  // far off, inside
+    };
+    for (auto& c : cases) {
+        SDL_FillRect(gfx_screen, nullptr, 0);
+        gfxDrawSprite(gfx_screen, sq.get(), nullptr, c.x, c.y);
+        EXPECT_EQ(redPixels(), c.visible) << c.x << "," << c.y;
+    }
+}
+
+TEST_P(VideoTest, SpriteUsesTheSourceRectangleAndIgnoresNullSurfaces) {
+    SurfacePtr sq = redSquare(10);
+    SDL_Rect part{2, 2, 3, 4};
+    gfxDrawSprite(gfx_screen, sq.get(), &part, 20, 20);
+    EXPECT_EQ(redPixels(), 12);
+    EXPECT_EQ(part.w, 3); // the caller's rectangle is left alone
+    gfxDrawSprite(gfx_screen, nullptr, nullptr, 0, 0);
+    gfxDrawSprite(nullptr, sq.get(), nullptr, 0, 0);
+}
+
+TEST_P(VideoTest, ShowScreenPresentsAndClearsAndAdvancesTheVirtualClock) {
+    headlessResetClock();
+    gfxDrawFilledRectangle(gfx_screen, 0, 0, 10, 10, 0xFF0000FF);
+    EXPECT_EQ(testPixel(5, 5), kRed);
+    gfxShowScreen();
+    EXPECT_EQ(testPixel(5, 5), kBlack);
+    for (int i = 1; i < 60; i++) gfxShowScreen();
+    EXPECT_EQ(headlessTicks(), 1000u); // 16 or 17 ms a frame, no drift
+    gfxShowScreen();
+    EXPECT_EQ(headlessTicks(), 1016u);
+}
+
+TEST_P(VideoTest, RectangleCoversExactlyItsSize) {
+    gfxDrawFilledRectangle(gfx_screen, 10, 10, 5, 3, 0xFF0000FF);
+    EXPECT_EQ(redPixels(), 15);
+    SDL_FillRect(gfx_screen, nullptr, 0);
+    gfxDrawRectangle(gfx_screen, 10, 10, 5, 3, 0xFF0000FF);
+    EXPECT_EQ(redPixels(), 12);
+    EXPECT_EQ(testPixel(14, 12), kRed);
+    EXPECT_EQ(testPixel(12, 11), kBlack);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothScreens, VideoTest,
+                         ::testing::Values(std::make_pair(320, 240), std::make_pair(1024, 768)));
+
+class TextBoxTest : public ::testing::Test {
+  protected:
+    void SetUp() override { testOpenScreen(320, 240); }
+    // Whether anything is drawn in the 8 x 8 cell at (x, y).
+    bool inked(int x, int y) {
+        for (int j = 0; j < 8; j++)
+            for (int i = 0; i < 8; i++)
+                if (!(testPixel(x + i, y + j) == kBlack)) return true;
+        return false;
+    }
+};
+
+TEST_F(TextBoxTest, OnlyWordsFollowedByASpaceAreDrawn) {
+    EXPECT_EQ(gfxPrintStringBox(gfx_screen, 0, 0, 200, 0, "ab cd", -1), 10);
+    EXPECT_TRUE(inked(0, 0));
+    EXPECT_FALSE(inked(24, 0));
+    EXPECT_EQ(gfxPrintStringBox(gfx_screen, 0, 20, 200, 0, "ab cd ", -1), 30);
+    EXPECT_TRUE(inked(24, 20));
+}
+
+TEST_F(TextBoxTest, WrapsWhenTheWordWouldReachTheRightEdge) {
+    // "ab " ends at 24; "cd" needs 24 + 16 + 8 = 48: with w = 48 it is moved down, with 49 it fits.
+    EXPECT_EQ(gfxPrintStringBox(gfx_screen, 0, 0, 48, 0, "ab cd ", -1), 20);
+    EXPECT_TRUE(inked(0, 10));
+    SDL_FillRect(gfx_screen, nullptr, 0);
+    EXPECT_EQ(gfxPrintStringBox(gfx_screen, 0, 0, 49, 0, "ab cd ", -1), 10);
+    EXPECT_TRUE(inked(24, 0));
+}
+
+TEST_F(TextBoxTest, AWordWiderThanTheBoxGoesBelowAnEmptyLine) {
+    EXPECT_EQ(gfxPrintStringBox(gfx_screen, 10, 10, 30, 0, "abcdef ", -1), 30);
+    EXPECT_FALSE(inked(10, 10));
+    EXPECT_TRUE(inked(10, 20));
+}
+
+TEST_F(TextBoxTest, DoubleSpacesMakeEmptyWords) {
+    EXPECT_EQ(gfxPrintStringBox(gfx_screen, 0, 0, 300, 0, "a  b ", -1), 10);
+    EXPECT_TRUE(inked(24, 0)); // "a" 0..8, the empty word 16, "b" at 24
+}
+
+TEST(PictureTest, LoadedPicturesHaveTheMagentaKeyAndMissingOnesReportTheirPath) {
+    testOpenScreen(320, 240);
+    std::string dir = testEnterTempDir();
+    SurfacePtr pic(SDL_CreateRGBSurface(SDL_SWSURFACE, 4, 2, 24, 0xFF0000, 0x00FF00, 0x0000FF, 0));
+    SDL_FillRect(pic.get(), nullptr, SDL_MapRGB(pic->format, 255, 0, 128));
+    SDL_SaveBMP(pic.get(), "p.bmp");
+
+    SurfacePtr loaded(gfxLoadBMP("p.bmp"));
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->w, 4);
+    EXPECT_EQ(loaded->format->BitsPerPixel, gfx_screen->format->BitsPerPixel);
+    EXPECT_TRUE(loaded->flags & SDL_SRCCOLORKEY);
+    EXPECT_EQ(loaded->format->colorkey, SDL_MapRGB(loaded->format, 255, 0, 128));
+    // Keyed pixels leave the screen alone.
+    gfxDrawSprite(gfx_screen, loaded.get(), nullptr, 0, 0);
+    EXPECT_EQ(testPixel(1, 1), kBlack);
+
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(gfxLoadBMP("none/missing.bmp"), nullptr);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "ERROR! 'gLoadBMP()' failed loading 'none/missing.bmp' !\n");
+}
+
+TEST(PictureTest, RgbClampsAndGetPixelReadsBackWhatWasDrawn) {
+    testOpenScreen(320, 240);
+    EXPECT_EQ(gfxRGB(300, -5, 255), SDL_MapRGB(gfx_screen->format, 255, 0, 255));
+    gfxDrawPixel(gfx_screen, 7, 3, 0x00FF00FF);
+    EXPECT_EQ(gfxGetPixel(gfx_screen, 7, 3), SDL_MapRGB(gfx_screen->format, 0, 255, 0));
+}
+
+TEST(AnimationTest, FramesAdvanceByTheirTimeAndWrap) {
+    testOpenScreen(320, 240);
+    testEnterTempDir();
+    testWriteFile("a.ani", "\n[ani]\npath=sheet.bmp#\n[frame0]\nx=0\nw=4\nh=4\ntime=2\n"
+                           "[frame1]\nx=4\nw=4\nh=4\ntime=1\n");
+    SurfacePtr sheet(SDL_CreateRGBSurface(SDL_SWSURFACE, 8, 4, 24, 0xFF0000, 0x00FF00, 0x0000FF, 0));
+    SDL_Rect right{4, 0, 4, 4};
+    SDL_FillRect(sheet.get(), &right, SDL_MapRGB(sheet->format, 255, 0, 0));
+    SDL_SaveBMP(sheet.get(), "sheet.bmp");
+
+    GfxAnimation a = gfxLoadAnimation("a.ani");
+    ASSERT_EQ(a.data->count, 2);
+    gfxAnimate(&a);
+    EXPECT_DOUBLE_EQ(a.position, 0.5);
+    gfxAnimate(&a);
+    EXPECT_DOUBLE_EQ(a.position, 1.0);
+    gfxDrawAnimation(gfx_screen, &a, 0, 0);
+    EXPECT_EQ(testPixel(0, 0), kRed);
+    gfxAnimate(&a);
+    EXPECT_DOUBLE_EQ(a.position, 0.0);
+    gfxAnimate(nullptr);
+    gfxDrawAnimation(gfx_screen, nullptr, 0, 0);
+}
