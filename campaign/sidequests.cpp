@@ -1,11 +1,42 @@
-// The sidequest list. (Placeholder until the campaign lands.)
+// The sidequest list, read from the folder of sidequest levels, and a level's required medal.
 #include "campaign/sidequests.h"
+#include "data/ini.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <dirent.h>
 
 SidequestList sqlist;
 
-void gameLoadSidequestList() {}
+static const char* const SIDEQUEST_DIR = "game/lvl/sq";
+
+void gameLoadSidequestList() {
+    DIR* dir = opendir(SIDEQUEST_DIR);
+    if (!dir) {
+        std::fprintf(stderr, "'gameLoadSidequestList()': the folder '%s' couldn't be opened (%s)!\n",
+                     SIDEQUEST_DIR, std::strerror(errno));
+        return;
+    }
+    // Listing order, unsorted: it is the order of the row on the sidequest map.
+    while (const dirent* entry = readdir(dir)) {
+        const std::string file = entry->d_name;
+        const size_t dat = file.find(".dat");
+        if (dat == std::string::npos || dat + 4 != file.size()) continue;
+        sqlist.items.push_back(SidequestEntry{file.substr(0, dat)});
+    }
+    closedir(dir);
+    sqlist.count = int(sqlist.items.size());
+}
+
 void gameFreeSidequestList() {
     sqlist.items.clear();
     sqlist.count = 0;
 }
-int gameMapDifficulty(const std::string&) { return 0; }
+
+int gameMapDifficulty(const std::string& path) {
+    IniFile* ini = iniLoad(path);
+    const int medal = iniGetInt(ini, "complete", "medal", 0);
+    iniClose(ini);
+    return medal;
+}
