@@ -13,6 +13,7 @@ std::deque<unsigned> script;
 Uint32 clockMs = 0;
 unsigned clockRemainder = 0; // thousandths of a frame's 1000/60 ms carried to the next frame
 long framesPresented = 0;
+std::function<void(long)> frameHook;
 } // namespace
 
 void headlessSetScreen(int w, int h) {
@@ -33,6 +34,7 @@ void headlessResetClock() {
 }
 long headlessFramesPresented() { return framesPresented; }
 void headlessSetTextMode(int on) { textMode = on; }
+void headlessSetFrameHook(std::function<void(long)> hook) { frameHook = std::move(hook); }
 
 int bindScreenWidth() { return screenW; }
 int bindScreenHeight() { return screenH; }
@@ -55,6 +57,7 @@ void bindFrameWait() {
     clockMs += clockRemainder / 60;
     clockRemainder %= 60;
     framesPresented++;
+    if (frameHook) frameHook(framesPresented);
 }
 void bindDelay(Uint32 ms) { clockMs += ms; }
 int bindTextMode() { return textMode; }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <SDL.h>
+#include <functional>
 
 // Bit masks of the logical keys, in ControlState order.
 enum {
@@ -43,3 +44,8 @@ long headlessFramesPresented();
 
 // Text-mode rule of data files (default off, as on the handheld).
 void headlessSetTextMode(int on);
+
+// Called for every presented frame just before it is flipped and cleared, with its number
+// (counting from 1, as headlessFramesPresented does): tests and tools read the finished picture
+// there. An empty function removes the hook.
+void headlessSetFrameHook(std::function<void(long frame)> hook);
