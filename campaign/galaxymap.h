@@ -1,5 +1,19 @@
-// The galactic map screen.
+// The galactic map screen, and the heads-up display it shares with the sidequest map screen.
 #pragma once
+
+#include <SDL.h>
+#include <string>
+
+struct MapResult;
 
 // Returns the path of the level to play (owned by the screen, valid until the next call) or null.
 const char* gameMainMap(int reentry);
+
+// Shared with the sidequest map screen. offset slides the display sideways during a fly-in.
+// Draws picture centred on the plane point (px, py) as seen through the camera.
+void gameMapDrawCentred(SDL_Surface* picture, double px, double py);
+// The black boxes and white outlines at the top and bottom edge that the texts sit on.
+void gameMapDrawFrame(double offset);
+// "Completed!" or "Uncompleted!" at the bottom, the map's name at the top, and the four best
+// results of record with their icons and medals along the top edge.
+void gameMapDrawRecord(const MapResult& record, const std::string& name, double offset);
