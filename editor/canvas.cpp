@@ -1,0 +1,184 @@
+// The editor's canvas loop: cursor moves with auto-repeat, the gliding view, block choice,
+// painting, and the drawing of the map with border, cursor brackets and block preview.
+#include "editor/canvas.h"
+#include "editor/editor.h"
+#include "editor/menus.h"
+#include "platform/input.h"
+#include "platform/sound.h"
+#include "platform/video.h"
+#include "race/level.h"
+#include "race/render.h"
+#include "shell/media.h"
+#include "shell/stars.h"
+#include "shell/state.h"
+
+EditorCursor editor_cursor;
+int editor_running = 0;
+int editor_maploaded = 0;
+std::string editor_mappath;
+int editor_ownfile = 0;
+
+const char EDITOR_PALETTE[] = "/RGBW$+-#><";
+
+static const Uint32 CANVAS_WHITE = 0xFFFFFFFF;
+
+void editorSetupEditing() {
+    editor_cursor.x = 0;
+    editor_cursor.y = 0;
+    editor_cursor.drawX = 0.0;
+    editor_cursor.drawY = 0.0;
+    camera.x = editor_cursor.drawX + 12;
+    camera.y = editor_cursor.drawY + 12;
+}
+
+int editorKeyActs(const KeyState& key) {
+    return key.pressed || (key.frames > 25 && key.frames % 5 == 4) ? 1 : 0;
+}
+
+// The cursor's cell, or null while the cursor is not on the grid.
+static char* canvasCell() {
+    const int x = editor_cursor.x, y = editor_cursor.y;
+    if (x < 0 || y < 0 || x >= lvl.w || y >= lvl.h || x >= int(lvl.grid.size())) return nullptr;
+    std::vector<char>& column = lvl.grid[size_t(x)];
+    if (y >= int(column.size())) return nullptr;
+    return &column[size_t(y)];
+}
+
+static bool canvasOtherFinish(const char* cell) {
+    for (std::vector<char>& column : lvl.grid)
+        for (char& c : column)
+            if (c == '<' && &c != cell) return true;
+    return false;
+}
+
+void editorPaint(int paintReady, int bHeld, int xHeld) {
+    char* cell = canvasCell();
+    if (!cell || !paintReady) return;
+    const int block = editor_cursor.block < EDITOR_BLOCKS ? editor_cursor.block : 0;
+    const char k = EDITOR_PALETTE[block];
+    // Each rule sees the cell as the rules before it left it.
+    if (bHeld && *cell != '>' && *cell != '<') *cell = k;
+    if (xHeld && *cell != '>' && *cell != '<') *cell = '/';
+    if (bHeld && k == '>') {
+        for (std::vector<char>& column : lvl.grid)
+            for (char& c : column)
+                if (c == '>') c = '/';
+        *cell = '>';
+    }
+    if (bHeld && *cell == '<' && canvasOtherFinish(cell)) *cell = k;
+    if (xHeld && *cell == '<' && canvasOtherFinish(cell)) *cell = '/';
+}
+
+SDL_Surface* editorBlockPicture(int block) {
+    switch (block) {
+    case 1:
+    case 2:
+    case 3:
+    case 4: return media.block_colours[block - 1];
+    case 5: return media.block_coin;
+    case 6: return media.block_plus;
+    case 7: return media.block_minus;
+    case 8: return media.block_killer;
+    case 9: return media.block_pstart;
+    case 10: return media.block_pfinish;
+    default: return nullptr;
+    }
+}
+
+// Moves by whole blocks; the clicks are decided before the cursor moves.
+static void canvasMove() {
+    EditorCursor& c = editor_cursor;
+    const int left = editorKeyActs(cntrl_key.left) && c.x > 0;
+    const int right = editorKeyActs(cntrl_key.right) && c.x < lvl.w - 1;
+    const int up = editorKeyActs(cntrl_key.up) && c.y > 0;
+    const int down = editorKeyActs(cntrl_key.down) && c.y < lvl.h - 1;
+    if (cntrl_key.b.pressed) sfxPlaySFX(media.sfx_button);
+    if (cntrl_key.start.pressed) sfxPlaySFX(media.sfx_button);
+    for (int moved : {left, right, up, down})
+        if (moved) sfxPlaySFX(media.sfx_button);
+    c.x += right - left;
+    c.y += down - up;
+}
+
+static void canvasChooseBlock() {
+    EditorCursor& c = editor_cursor;
+    if (editorKeyActs(cntrl_key.l) && c.block > 0) c.block--;
+    if (editorKeyActs(cntrl_key.r) && c.block <= EDITOR_BLOCKS - 2) c.block++;
+}
+
+// The drawn cursor glides a fifth of the way each frame and the view follows it the same way.
+static void canvasGlide() {
+    EditorCursor& c = editor_cursor;
+    c.drawX += (c.x * 24 - c.drawX) / 5;
+    c.drawY += (c.y * 24 - c.drawY) / 5;
+    const double dx = (c.drawX + 12 - camera.x) / 5;
+    const double dy = (c.drawY + 12 - camera.y) / 5;
+    camera.x += dx;
+    camera.y += dy;
+    gameScrollStars(dx, dy);
+}
+
+static void canvasLogic(int& paintReady) {
+    if (!cntrl_key.b.held && !cntrl_key.x.held) paintReady = 1;
+    canvasMove();
+    canvasGlide();
+    canvasChooseBlock();
+    editorPaint(paintReady, cntrl_key.b.held, cntrl_key.x.held);
+    if (cntrl_key.start.pressed) {
+        editorMainmenu();
+        // The press that closed the menu must not paint.
+        paintReady = 0;
+    }
+    // The race renderer is reused: the ship parked outside the view, the countdown long over.
+    player.x = -double(gfx_screen->w);
+    player.y = -double(gfx_screen->h);
+    if (game_levelframe < 181) game_levelframe = 181;
+}
+
+static int canvasSX(double px) { return int(px - camera.x + gfx_screen->w / 2); }
+static int canvasSY(double py) { return int(py - camera.y + gfx_screen->h / 2); }
+
+static void canvasLine(double x1, double y1, double x2, double y2) {
+    gfxDrawLine(gfx_screen, canvasSX(x1), canvasSY(y1), canvasSX(x2), canvasSY(y2), CANVAS_WHITE);
+}
+
+void editorDrawCanvas() {
+    SDL_Surface* s = gfx_screen;
+    const EditorCursor& c = editor_cursor;
+    gameDraw();
+    gfxDrawRectangle(s, canvasSX(-4), canvasSY(-4), lvl.w * 24 + 8, lvl.h * 24 + 8, CANVAS_WHITE);
+
+    const double x1 = c.drawX - 2, x2 = c.drawX + 25, y1 = c.drawY - 2, y2 = c.drawY + 25;
+    canvasLine(x1, y1, x1 + 6, y1);
+    canvasLine(x1, y1, x1, y1 + 6);
+    canvasLine(x2, y1, x2 - 6, y1);
+    canvasLine(x2, y1, x2, y1 + 6);
+    canvasLine(x2, y2, x2 - 6, y2);
+    canvasLine(x2, y2, x2, y2 - 6);
+    canvasLine(x1, y2, x1 + 6, y2);
+    canvasLine(x1, y2, x1, y2 - 6);
+
+    SDL_Surface* preview = editorBlockPicture(c.block);
+    if (preview) {
+        SDL_Rect first{0, 0, 24, 24};
+        SDL_SetAlpha(preview, SDL_SRCALPHA, 192);
+        gfxDrawSprite(s, preview, &first, canvasSX(c.drawX), canvasSY(c.drawY));
+        SDL_SetAlpha(preview, SDL_SRCALPHA, 255);
+    }
+}
+
+void editor() {
+    editor_running = 1;
+    editor_maploaded = 0;
+    editor_mappath.clear();
+    editor_ownfile = 0;
+    int paintReady = 0;
+    editorMainmenu();
+    while (editor_running == 1 && editor_maploaded == 1) {
+        cntrlUpdate();
+        canvasLogic(paintReady);
+        editorDrawCanvas();
+        gfxShowScreen();
+        game_levelframe += 1;
+    }
+}

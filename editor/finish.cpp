@@ -1,0 +1,56 @@
+// The editor's finish screen: a test run scored exactly like a race, judged by its own medals,
+// with no record read, changed or saved.
+#include "editor/testrun.h"
+#include "platform/input.h"
+#include "platform/sound.h"
+#include "platform/video.h"
+#include "race/finish.h"
+#include "race/level.h"
+#include "race/scoring.h"
+#include "shell/media.h"
+
+static void finishDraw(const FinishView& view) {
+    SDL_Surface* s = gfx_screen;
+    const int W = s->w;
+    if (view.state == STATE_FINISHED) {
+        // This screen starts with its title and rule; the shared drawing then lays the frame and
+        // the title again on the same pixels.
+        const std::string title = "You finished '" + view.name + "'";
+        gfxDrawString(s, W / 2 - 4 * int(title.size()), 25, title, 0xFFFFFFFF);
+        gfxDrawLine(s, 15, 43, W - 16, 43, 0xFFFFFFFF);
+    }
+    gameDrawFinishScreen(view);
+}
+
+void editorMapFinishScreen() {
+    const int state = lvl.state;
+    if (state == STATE_FINISHED)
+        sfxPlaySFX(media.sfx_success);
+    else if (state != STATE_CANCELLED)
+        sfxPlaySFX(media.sfx_failure);
+    if (state == STATE_CANCELLED) return;
+
+    // Without a record the verdict is "...completed!" or "...Failed! You got worse!" and no
+    // record markers are drawn.
+    FinishView view{};
+    view.name = lvl.name;
+    view.state = state;
+    view.coinCount = lvl.coinCount;
+    view.completeMedal = lvl.completeMedal;
+    view.record = nullptr;
+    ScoreResult score{};
+    if (state == STATE_FINISHED) {
+        score = scoreRun(scoreInputOf(lvl, player));
+        scoreStore(score, lvl);
+        view.score = &score;
+    }
+    for (;;) {
+        cntrlUpdate();
+        const int b = cntrl_key.b.pressed, x = cntrl_key.x.pressed;
+        if (b) sfxPlaySFX(media.sfx_button);
+        if (x) sfxPlaySFX(media.sfx_button);
+        if (b || x) return;
+        finishDraw(view);
+        gfxShowScreen();
+    }
+}
