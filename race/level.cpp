@@ -1,11 +1,174 @@
-// Level files in and out of memory. (The loader proper arrives with the race.)
+// Level files in and out of memory: the settings through the INI store, the block grid byte by
+// byte under the build's line rule, and the set-up of a run.
 #include "race/level.h"
+
+#include "data/ini.h"
+#include "platform/binding.h"
+#include "platform/files.h"
+#include "race/geometry.h"
+#include "shell/state.h"
+
+#include <cstdio>
 
 Level lvl;
 Player player;
 Camera camera;
 
-int gameLoadMap(const std::string&) { return 0; }
-void gameMapSetup() {}
-void gameUnloadMap() {}
+namespace {
+
+// Largest side a level may have; beyond it a file is taken as damaged rather than a big map.
+constexpr int MAX_SIDE = 1024;
+
+void readSettings(const std::string& path) {
+    IniFile* ini = iniLoad(path);
+    lvl.direction = iniGetInt(ini, "start", "direction", 0);
+    lvl.w = iniGetInt(ini, "size", "w", 1);
+    lvl.h = iniGetInt(ini, "size", "h", 1);
+    lvl.totalBronze = iniGetInt(ini, "total", "bronze", 0);
+    lvl.totalSilver = iniGetInt(ini, "total", "silver", 0);
+    lvl.totalGold = iniGetInt(ini, "total", "gold", 0);
+    lvl.timeMax = iniGetInt(ini, "time", "max", 0);
+    lvl.timeBronze = iniGetInt(ini, "time", "bronze", 0);
+    lvl.timeSilver = iniGetInt(ini, "time", "silver", 0);
+    lvl.timeGold = iniGetInt(ini, "time", "gold", 0);
+    lvl.whitsMax = iniGetInt(ini, "whits", "max", 0);
+    lvl.whitsBronze = iniGetInt(ini, "whits", "bronze", 0);
+    lvl.whitsSilver = iniGetInt(ini, "whits", "silver", 0);
+    lvl.whitsGold = iniGetInt(ini, "whits", "gold", 0);
+    lvl.coinsBronze = iniGetInt(ini, "coins", "bronze", 0);
+    lvl.coinsSilver = iniGetInt(ini, "coins", "silver", 0);
+    lvl.coinsGold = iniGetInt(ini, "coins", "gold", 0);
+    lvl.completeMedal = iniGetInt(ini, "complete", "medal", 0);
+    iniClose(ini);
+}
+
+void refuse(const std::string& path, const std::string& problem) {
+    std::fprintf(stderr, "The level file '%s' can't be played: %s.\n", path.c_str(),
+                 problem.c_str());
+}
+
+// The first byte that no text file holds (NUL counts separately), or npos.
+size_t firstBinaryByte(const std::string& bytes) {
+    for (size_t i = 0; i < bytes.size(); i++) {
+        unsigned char c = static_cast<unsigned char>(bytes[i]);
+        if ((c < 32 && c != '\t' && c != '\n' && c != '\r' && c != 0) || c == 127) return i;
+    }
+    return std::string::npos;
+}
+
+// The grid bytes under the build's line rule. Returns false when the file ends before all h rows
+// were begun (a cut-off file); a '[' that begins the settings early is fine and leaves the later
+// rows empty.
+bool readGrid(const std::string& bytes, std::vector<std::vector<char>>& grid, int& startX,
+              int& startY, int& coins, int& rowsFound) {
+    const bool textMode = bindTextMode() != 0;
+    const char rowEnd = textMode ? '\n' : '\r';
+    const int eof = -1;
+    size_t pos = 0;
+    auto next = [&]() -> int {
+        return pos < bytes.size() ? static_cast<unsigned char>(bytes[pos++]) : eof;
+    };
+    grid.assign(lvl.w, std::vector<char>(lvl.h, '/'));
+    for (int y = 0; y < lvl.h; y++) {
+        if (pos >= bytes.size()) {
+            rowsFound = y;
+            return false;
+        }
+        int x = 0;
+        int b = next();
+        while (x < lvl.w && b != rowEnd && b != 0 && b != '[' && b != eof) {
+            grid[x][y] = static_cast<char>(b);
+            if (b == '>') {
+                startX = x;
+                startY = y;
+            }
+            if (b == '$') coins++;
+            b = next();
+            x++;
+        }
+        if (b == '[') break;
+        // On the handheld the byte after a row's CR is its LF; the desktop's text stream already
+        // folded CR LF into the LF that ended the row.
+        if (!textMode && b != eof) next();
+    }
+    rowsFound = lvl.h;
+    return true;
+}
+
+} // namespace
+
+int gameLoadMap(const std::string& path) {
+    lvl.coinCount = 0;
+    readSettings(path);
+    lvl.coinCount = 0;
+    lvl.grid.clear();
+
+    // Whatever goes wrong below, a level without a grid has no blocks to visit.
+    const int fileW = lvl.w, fileH = lvl.h;
+    lvl.w = 0;
+    lvl.h = 0;
+
+    std::string bytes;
+    if (!fileRead(path, bytes)) {
+        std::fprintf(stderr, "The data - file '%s' couldnt be opened!\n", path.c_str());
+        return 0;
+    }
+    size_t nul = bytes.find('\0');
+    if (nul != std::string::npos) {
+        refuse(path, "it holds a NUL byte at offset " + std::to_string(nul));
+        return 0;
+    }
+    size_t bin = firstBinaryByte(bytes);
+    if (bin != std::string::npos) {
+        refuse(path, "it is not a text file (byte " +
+                         std::to_string(static_cast<unsigned char>(bytes[bin])) + " at offset " +
+                         std::to_string(bin) + ")");
+        return 0;
+    }
+    if (fileW < 1 || fileW > MAX_SIDE || fileH < 1 || fileH > MAX_SIDE) {
+        refuse(path, "its [size] is " + std::to_string(fileW) + " x " + std::to_string(fileH) +
+                         " blocks, each side must be 1 to " + std::to_string(MAX_SIDE));
+        return 0;
+    }
+
+    lvl.w = fileW;
+    lvl.h = fileH;
+    std::vector<std::vector<char>> grid;
+    int startX = player.startX, startY = player.startY, coins = 0, rows = 0;
+    if (!readGrid(bytes, grid, startX, startY, coins, rows)) {
+        lvl.w = 0;
+        lvl.h = 0;
+        refuse(path, "the file ends after " + std::to_string(rows) + " of its " +
+                         std::to_string(fileH) + " grid rows");
+        return 0;
+    }
+    lvl.grid.swap(grid);
+    lvl.coinCount = coins;
+    player.startX = startX;
+    player.startY = startY;
+    return 1;
+}
+
+void gameMapSetup() {
+    player.x = player.startX * 24 + 12;
+    player.y = player.startY * 24 + 12;
+    player.angle = lvl.direction * GEO_PI / 180;
+    player.moveAngle = 0;
+    player.speed = 0;
+    player.accelerating = 0;
+    player.turnSpeed = 0.1;
+    player.coins = 0;
+    player.whits = 0;
+    player.lastWhitFrame = 0;
+    player.slowMotion = 0;
+    camera.x = player.x;
+    camera.y = player.y;
+    lvl.state = STATE_RUNNING;
+    lvl.time = 0;
+    game_levelframe = 0;
+    lvl.lastTicks = static_cast<int>(bindTicks());
+}
+
+void gameUnloadMap() { lvl = Level{}; }
+
 int gameLevelHasGrid() { return lvl.grid.empty() ? 0 : 1; }

@@ -59,3 +59,13 @@ void gameMapSetup();
 void gameUnloadMap();
 // 1 while lvl holds a usable grid.
 int gameLevelHasGrid();
+
+// Columns and rows that can be read from the grid: w and h, never more than the grid holds.
+inline int gameGridW() {
+    return lvl.w < static_cast<int>(lvl.grid.size()) ? lvl.w : static_cast<int>(lvl.grid.size());
+}
+inline int gameGridH() {
+    if (lvl.grid.empty()) return 0;
+    int rows = static_cast<int>(lvl.grid[0].size());
+    return lvl.h < rows ? lvl.h : rows;
+}

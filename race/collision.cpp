@@ -1,0 +1,122 @@
+// The block tests of the physics step: the wall contact of the ship's 8-pixel circle against
+// square quarters and core discs, the corner rule shared with the drawing, and the proximity
+// tests of pads, coins, killers and the finish.
+#include "race/collision.h"
+
+#include "race/geometry.h"
+#include "race/level.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr double SHIP_RADIUS = 8;
+constexpr double CORE_REACH = 19; // core disc of radius 11 against the ship's 8
+constexpr double NEAR = 20;
+
+// The at most 3 x 3 blocks around the ship's block, clipped to the grid.
+struct ScanWindow {
+    int i0, i1, j0, j1;
+};
+
+bool scanWindow(ScanWindow& win) {
+    const int gw = gameGridW(), gh = gameGridH();
+    const double cx = geoLimit(player.x / 24 - 1, 0, GEO_HUGE);
+    const double cy = geoLimit(player.y / 24 - 1, 0, GEO_HUGE);
+    // Far right of or below the grid nothing is near; testing here also keeps a huge position
+    // from overflowing the int conversion.
+    if (!(cx < gw) || !(cy < gh)) return false;
+    win.i0 = static_cast<int>(cx);
+    win.j0 = static_cast<int>(cy);
+    win.i1 = static_cast<int>(geoLimit(win.i0 + 3, 0, gw));
+    win.j1 = static_cast<int>(geoLimit(win.j0 + 3, 0, gh));
+    return true;
+}
+
+int colourOfCode(char c) {
+    switch (c) {
+    case 'R': return 0;
+    case 'G': return 1;
+    case 'B': return 2;
+    case 'W': return 3;
+    default: return -1;
+    }
+}
+
+bool cornerTouched(int i, int j, int k) {
+    const double left = k == 0 || k == 3 ? 24.0 * i : (i + 0.5) * 24;
+    const double top = k == 0 || k == 1 ? 24.0 * j : (j + 0.5) * 24;
+    return gameBlockCornerFree(i, j, k) == 0 &&
+           geoRectCirclecoll(left, top, 12, 12, player.x, player.y, SHIP_RADIUS) == 1;
+}
+
+double distanceToCentre(int i, int j) {
+    const double dx = player.x - (i + 0.5) * 24;
+    const double dy = player.y - (j + 0.5) * 24;
+    return std::sqrt(dx * dx + dy * dy);
+}
+
+// The first block of the given code within reach, columns outermost; false when none.
+bool nearBlock(char code, int& hitI, int& hitJ) {
+    ScanWindow win;
+    if (!scanWindow(win)) return false;
+    for (int i = win.i0; i < win.i1; i++) {
+        const std::vector<char>& column = lvl.grid[i];
+        for (int j = win.j0; j < win.j1; j++) {
+            if (column[j] == code && distanceToCentre(i, j) <= NEAR) {
+                hitI = i;
+                hitJ = j;
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+int near(char code) {
+    int i, j;
+    return nearBlock(code, i, j) ? 1 : 0;
+}
+
+} // namespace
+
+int gameWallColour(int i, int j) {
+    if (i < 0 || j < 0 || i >= gameGridW() || j >= gameGridH()) return -1;
+    return colourOfCode(lvl.grid[i][j]);
+}
+
+int gameBlockCornerFree(int i, int j, int k) {
+    if (k < 0 || k > 3) return 0;
+    const int own = gameWallColour(i, j);
+    const int side = gameWallColour(k == 0 || k == 3 ? i - 1 : i + 1, j);
+    const int vertical = gameWallColour(i, k == 0 || k == 1 ? j - 1 : j + 1);
+    return side != own && vertical != own ? 1 : 0;
+}
+
+int gamePlayerEnvColl() {
+    ScanWindow win;
+    if (!scanWindow(win)) return 0;
+    for (int i = win.i0; i < win.i1; i++) {
+        for (int j = win.j0; j < win.j1; j++) {
+            if (colourOfCode(lvl.grid[i][j]) < 0) continue;
+            // Quarter order: the left half top to bottom, then the right half.
+            if (cornerTouched(i, j, 0) || cornerTouched(i, j, 3) || cornerTouched(i, j, 1) ||
+                cornerTouched(i, j, 2))
+                return 1;
+            if (distanceToCentre(i, j) <= CORE_REACH) return 2;
+        }
+    }
+    return 0;
+}
+
+int gamePlayerSpeedUpColl() { return near('+'); }
+int gamePlayerSlowDownColl() { return near('-'); }
+int gamePlayerKillerColl() { return near('#'); }
+int gamePlayerPFinishColl() { return near('<'); }
+
+int gamePlayerCoinColl() {
+    int i, j;
+    if (!nearBlock('$', i, j)) return 0;
+    lvl.grid[i][j] = '/';
+    return 1;
+}

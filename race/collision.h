@@ -1,0 +1,19 @@
+// What the ship touches in the grid: walls (with their rounded corners), pads, coins, killers and
+// the finish. Each test looks at the 3 x 3 blocks around the ship only.
+#pragma once
+
+// 0 no wall contact, 1 a solid quarter, 2 a core disc.
+int gamePlayerEnvColl();
+// 1 when corner k (0 top-left, 1 top-right, 2 bottom-right, 3 bottom-left) of the block in column
+// i, row j is rounded, else 0. The drawing uses the same rule, so what is seen is what is hit.
+int gameBlockCornerFree(int i, int j, int k);
+// Wall colour for the corner rule: 0 R, 1 G, 2 B, 3 W; -1 for anything else or outside the grid.
+int gameWallColour(int i, int j);
+
+// 1 when a block of that kind lies within 20 pixels of the ship's centre.
+int gamePlayerSpeedUpColl();
+int gamePlayerSlowDownColl();
+// Also takes the coin (its cell becomes empty); one coin per call.
+int gamePlayerCoinColl();
+int gamePlayerKillerColl();
+int gamePlayerPFinishColl();

@@ -1,0 +1,159 @@
+// Block tests: the wall contact with square and rounded quarters, the corner rule, the proximity
+// tests and the scan window at the grid's edges.
+#include "race/collision.h"
+#include "race/level.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Sets the grid from rows of block codes (row 0 first).
+void setGrid(const std::vector<std::string>& rows) {
+    lvl.h = int(rows.size());
+    lvl.w = int(rows[0].size());
+    lvl.grid.assign(lvl.w, std::vector<char>(lvl.h, '/'));
+    for (int y = 0; y < lvl.h; y++)
+        for (int x = 0; x < lvl.w; x++) lvl.grid[x][y] = rows[y][x];
+}
+
+int contactAt(double x, double y) {
+    player.x = x;
+    player.y = y;
+    return gamePlayerEnvColl();
+}
+
+} // namespace
+
+TEST(Collision, FreeStandingBlockIsADiscOf19FromAnyDirection) {
+    setGrid({"///", "/R/", "///"});
+    const double cx = 36, cy = 36;
+    for (int deg = 0; deg < 360; deg += 15) {
+        const double a = deg * 3.141592654 / 180;
+        EXPECT_EQ(contactAt(cx + 18.99 * std::cos(a), cy - 18.99 * std::sin(a)), 2) << deg;
+        EXPECT_EQ(contactAt(cx + 19.01 * std::cos(a), cy - 19.01 * std::sin(a)), 0) << deg;
+    }
+    EXPECT_EQ(contactAt(cx - 19, cy), 2); // exactly 19 touches
+}
+
+TEST(Collision, SquareQuarterSideAndCorner) {
+    // The middle of a row of three same-coloured blocks is square on all four corners.
+    setGrid({"///", "RRR", "///"});
+    EXPECT_EQ(contactAt(36, 36 - 20), 1); // top side, 20 from the centre
+    EXPECT_EQ(contactAt(36, 36 - 20.01), 0);
+    EXPECT_EQ(contactAt(36, 36 + 20), 1);
+
+    // A square corner reaches 12 * sqrt(2) + 8 (about 25) from the centre along the diagonal; a
+    // rounded one only the core disc's 19. (1, 1) beside its twin has a square top-right corner.
+    const double along = (12 * std::sqrt(2.0) + 8 - 0.01) / std::sqrt(2.0);
+    setGrid({"////", "/RR/", "////"});
+    EXPECT_EQ(gameBlockCornerFree(1, 1, 1), 0);
+    EXPECT_EQ(contactAt(36 + along, 36 - along), 1);
+    setGrid({"////", "/R//", "////"});
+    EXPECT_EQ(contactAt(36 + along, 36 - along), 0);
+    EXPECT_EQ(contactAt(36 + 13.4, 36 - 13.4), 2); // 18.95 from the centre: the core disc
+}
+
+TEST(Collision, ContactIsInclusiveAtExactly8) {
+    // (1, 2) has its twin above, so its top-left quarter (24..36, 48..60) is square.
+    setGrid({"////", "/R//", "/R//", "////"});
+    EXPECT_EQ(gameBlockCornerFree(1, 2, 0), 0);
+    EXPECT_EQ(contactAt(24 - 8, 54), 1);
+    EXPECT_EQ(contactAt(24 - 8.01, 54), 0);
+}
+
+TEST(Collision, CornerRule) {
+    struct Case {
+        std::vector<std::string> rows;
+        int i, j;
+        int free[4]; // corners 0..3
+    };
+    const Case cases[] = {
+        {{"/R/"}, 1, 0, {1, 1, 1, 1}},           // alone: a disc
+        {{"RR"}, 0, 0, {1, 0, 0, 1}},            // same colour right: joined corners square
+        {{"RG"}, 0, 0, {1, 1, 1, 1}},            // different colours: rounded toward each other
+        {{"R/", "/R"}, 0, 0, {1, 1, 1, 1}},      // a diagonal neighbour plays no part
+        {{"W", "W", "W"}, 0, 1, {0, 0, 0, 0}},   // column of three: the middle is all square
+        {{"$R$", "/#/"}, 1, 0, {1, 1, 1, 1}},    // other blocks are no walls
+        {{"/$/"}, 1, 0, {0, 0, 0, 0}},           // a block that is no wall: no corner is free
+    };
+    for (const Case& c : cases) {
+        setGrid(c.rows);
+        for (int k = 0; k < 4; k++)
+            EXPECT_EQ(gameBlockCornerFree(c.i, c.j, k), c.free[k]) << c.rows[0] << " k=" << k;
+        EXPECT_EQ(gameBlockCornerFree(c.i, c.j, 4), 0);
+        EXPECT_EQ(gameBlockCornerFree(c.i, c.j, -1), 0);
+    }
+    // A notch: between a red and a green block the ship fits where a red pair would stop it.
+    setGrid({"///", "RR/", "///"});
+    EXPECT_EQ(contactAt(24, 24 - 7), 1);
+    setGrid({"///", "RG/", "///"});
+    EXPECT_EQ(contactAt(24, 24 - 7), 0);
+}
+
+TEST(Collision, ScanWindowAtTheGridsEdges) {
+    setGrid({"R/", "//"});
+    // Left of and above the grid the window is clipped to column and row 0.
+    EXPECT_EQ(contactAt(-5, 12), 2);
+    EXPECT_EQ(contactAt(12, -6.5), 2);
+    EXPECT_EQ(contactAt(-40, -40), 0);
+    // Right of the grid: within one block the last column is still seen ...
+    setGrid({"/R"});
+    EXPECT_EQ(contactAt(36 + 19, 12), 2);
+    // ... and more than a block beyond, the window is empty (and nothing is read).
+    EXPECT_EQ(contactAt(3 * 24 + 1, 12), 0);
+    EXPECT_EQ(gamePlayerCoinColl(), 0);
+    // Positions far beyond any int stay harmless.
+    EXPECT_EQ(contactAt(1e300, 1e300), 0);
+    EXPECT_EQ(contactAt(-1e300, 12), 0);
+    EXPECT_EQ(contactAt(NAN, NAN), 0);
+    // No grid: nothing is touched.
+    lvl = Level{};
+    EXPECT_EQ(contactAt(0, 0), 0);
+    EXPECT_EQ(gamePlayerCoinColl(), 0);
+}
+
+TEST(Collision, ProximityTestsReachTwentyPixels) {
+    struct Case {
+        char code;
+        int (*test)();
+    };
+    const Case cases[] = {{'+', gamePlayerSpeedUpColl},
+                          {'-', gamePlayerSlowDownColl},
+                          {'#', gamePlayerKillerColl},
+                          {'<', gamePlayerPFinishColl},
+                          {'$', gamePlayerCoinColl}};
+    for (const Case& c : cases) {
+        setGrid({"///", std::string("/") + c.code + "/", "///"});
+        player.y = 36;
+        player.x = 36 - 20.01;
+        EXPECT_EQ(c.test(), 0) << c.code;
+        player.x = 36 + 20; // inclusive
+        EXPECT_EQ(c.test(), 1) << c.code;
+        // Only the coin test takes its block.
+        EXPECT_EQ(lvl.grid[1][1], c.code == '$' ? '/' : c.code);
+    }
+    // A pad is in reach along 40 pixels of a path through its centre.
+    setGrid({"///", "/+/", "///"});
+    player.y = 36;
+    int inReach = 0;
+    for (int x = 0; x <= 72; x++) {
+        player.x = x;
+        inReach += gamePlayerSpeedUpColl();
+    }
+    EXPECT_EQ(inReach, 41); // 16 to 56 inclusive
+}
+
+TEST(Collision, OneCoinPerCallInScanOrder) {
+    setGrid({"///", "/$/", "/$/"});
+    lvl.coinCount = 2;
+    player.x = 36;
+    player.y = 48; // 12 from both
+    EXPECT_EQ(gamePlayerCoinColl(), 1);
+    EXPECT_EQ(lvl.grid[1][1], '/');
+    EXPECT_EQ(lvl.grid[1][2], '$');
+    EXPECT_EQ(gamePlayerCoinColl(), 1);
+    EXPECT_EQ(lvl.grid[1][2], '/');
+    EXPECT_EQ(gamePlayerCoinColl(), 0);
+    EXPECT_EQ(lvl.coinCount, 2);
+}

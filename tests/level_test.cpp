@@ -1,0 +1,261 @@
+// Level files: the grid under both line rules, the settings, the start block, and the files the
+// loader refuses.
+#include "platform/binding.h"
+#include "platform/headless.h"
+#include "race/geometry.h"
+#include "race/level.h"
+#include "shell/state.h"
+#include "tests/support/testsupport.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Grid rows joined by CR LF, as the editor writes them, then the settings.
+std::string levelFile(const std::vector<std::string>& rows, int w, int h,
+                      const std::string& more = "") {
+    std::string out;
+    for (const std::string& r : rows) out += r + "\r\n";
+    return out + "[size]\r\nw=" + std::to_string(w) + "\r\nh=" + std::to_string(h) + "\r\n" + more;
+}
+
+// Column-major grid back as rows, for readable comparisons.
+std::vector<std::string> rowsOfGrid() {
+    std::vector<std::string> rows(lvl.h, std::string(lvl.w, ' '));
+    for (int x = 0; x < lvl.w; x++)
+        for (int y = 0; y < lvl.h; y++) rows[y][x] = lvl.grid[x][y];
+    return rows;
+}
+
+int load(const std::string& bytes, int textMode = 0) {
+    headlessSetTextMode(textMode);
+    testWriteFile("level.dat", bytes);
+    testing::internal::CaptureStderr();
+    int ok = gameLoadMap("level.dat");
+    testing::internal::GetCapturedStderr();
+    return ok;
+}
+
+class LevelLoad : public testing::TestWithParam<int> {
+protected:
+    void SetUp() override { testEnterTempDir(); }
+};
+
+} // namespace
+
+// Every case holds under the handheld's byte rule and under the desktop's text mode.
+INSTANTIATE_TEST_SUITE_P(BothLineRules, LevelLoad, testing::Values(0, 1),
+                         [](const testing::TestParamInfo<int>& info) {
+                             return info.param ? std::string("TextMode") : std::string("Handheld");
+                         });
+
+TEST_P(LevelLoad, ReadsGridSettingsStartAndCoins) {
+    std::string more = "[start]\r\ndirection=90\r\n[time]\r\nmax=9000\r\nbronze=8000\r\n"
+                       "silver=7000\r\ngold=6000\r\n[whits]\r\nmax=9\r\nbronze=3\r\nsilver=2\r\n"
+                       "gold=1\r\n[coins]\r\nbronze=1\r\nsilver=2\r\ngold=3\r\n[total]\r\n"
+                       "bronze=100\r\nsilver=200\r\ngold=300\r\n[complete]\r\nmedal=2\r\n";
+    ASSERT_EQ(load(levelFile({"R$$/", "G>$<"}, 4, 2, more), GetParam()), 1);
+    EXPECT_EQ(rowsOfGrid(), (std::vector<std::string>{"R$$/", "G>$<"}));
+    EXPECT_EQ(lvl.coinCount, 3);
+    EXPECT_EQ(player.startX, 1);
+    EXPECT_EQ(player.startY, 1);
+    EXPECT_EQ(lvl.direction, 90);
+    EXPECT_EQ(lvl.timeMax, 9000);
+    EXPECT_EQ(lvl.timeGold, 6000);
+    EXPECT_EQ(lvl.whitsBronze, 3);
+    EXPECT_EQ(lvl.coinsGold, 3);
+    EXPECT_EQ(lvl.totalSilver, 200);
+    EXPECT_EQ(lvl.completeMedal, 2);
+}
+
+TEST_P(LevelLoad, ShortRowsAndEarlySettingsLeaveEmptyBlocks) {
+    // Row 1 is short; the settings begin after row 2, so rows 3 and 4 stay empty.
+    ASSERT_EQ(load(levelFile({"RRRR", "R", "", }, 4, 5), GetParam()), 1);
+    EXPECT_EQ(rowsOfGrid(), (std::vector<std::string>{"RRRR", "R///", "////", "////", "////"}));
+    // A '[' inside a row ends the grid there.
+    ASSERT_EQ(load(levelFile({"RR[x"}, 4, 2), GetParam()), 1);
+    EXPECT_EQ(rowsOfGrid(), (std::vector<std::string>{"RR//", "////"}));
+}
+
+TEST_P(LevelLoad, MissingSizeMakesOneBlock) {
+    ASSERT_EQ(load("$RR\r\nRRR\r\n[start]\r\ndirection=180\r\n", GetParam()), 1);
+    EXPECT_EQ(lvl.w, 1);
+    EXPECT_EQ(lvl.h, 1);
+    EXPECT_EQ(rowsOfGrid(), (std::vector<std::string>{"$"}));
+    EXPECT_EQ(lvl.coinCount, 1);
+    EXPECT_EQ(lvl.direction, 180);
+}
+
+TEST_P(LevelLoad, LastStartBlockWinsAndNoneKeepsThePreviousOne) {
+    EXPECT_EQ(player.startX, 0); // before any level
+    ASSERT_EQ(load(levelFile({">/>", "/>/"}, 3, 2), GetParam()), 1);
+    EXPECT_EQ(player.startX, 1);
+    EXPECT_EQ(player.startY, 1);
+    gameUnloadMap();
+    ASSERT_EQ(load(levelFile({"RRR", "RRR", "RRR"}, 3, 3), GetParam()), 1);
+    EXPECT_EQ(player.startX, 1);
+    EXPECT_EQ(player.startY, 1);
+}
+
+TEST_P(LevelLoad, OtherBytesAreKeptAsEmptyBlocksAndCoinsTakenLaterDoNotCount) {
+    ASSERT_EQ(load(levelFile({"\xC3\xA4$", "$ =", "\t$$"}, 3, 3), GetParam()), 1);
+    EXPECT_EQ(lvl.grid[0][0], '\xC3');
+    EXPECT_EQ(lvl.grid[0][2], '\t');
+    EXPECT_EQ(lvl.grid[1][1], ' ');
+    EXPECT_EQ(lvl.coinCount, 4);
+    lvl.grid[2][0] = '/';
+    EXPECT_EQ(lvl.coinCount, 4);
+}
+
+TEST(LevelLoadLineRules, CrLfFileGivesTheSameLevelUnderBothRules) {
+    testEnterTempDir();
+    const std::string file = levelFile({"RGBW", "$+-#", "><", "/R"}, 4, 4);
+    ASSERT_EQ(load(file, 0), 1);
+    std::vector<std::string> handheld = rowsOfGrid();
+    int coins = lvl.coinCount;
+    gameUnloadMap();
+    ASSERT_EQ(load(file, 1), 1);
+    EXPECT_EQ(rowsOfGrid(), handheld);
+    EXPECT_EQ(lvl.coinCount, coins);
+    EXPECT_EQ(handheld, (std::vector<std::string>{"RGBW", "$+-#", "><//", "/R//"}));
+}
+
+TEST(LevelLoadLineRules, RowsLongerThanTheWidthFollowEachBuildsRule) {
+    testEnterTempDir();
+    // Both stop at w and take the fifth block as the row's end byte. The handheld then drops the
+    // CR, so its next row starts with the LF as a block; in text mode the LF ends an empty row.
+    const std::string file = levelFile({"RRRRG", "BBB", "WWW"}, 4, 3);
+    ASSERT_EQ(load(file, 0), 1);
+    EXPECT_EQ(rowsOfGrid(), (std::vector<std::string>{"RRRR", "\nBBB", "WWW/"}));
+    ASSERT_EQ(load(file, 1), 1);
+    EXPECT_EQ(rowsOfGrid(), (std::vector<std::string>{"RRRR", "////", "BBB/"}));
+}
+
+TEST(LevelLoadLineRules, HandheldReadsLfOnlyRowsAsBlocks) {
+    testEnterTempDir();
+    // Without CRs the handheld sees no row end: the LF is an (empty) block byte, the next byte
+    // ends the full row and one more is dropped.
+    ASSERT_EQ(load(">R\nRR\n[size]\nw=3\nh=2\n", 0), 1);
+    EXPECT_EQ(rowsOfGrid(), (std::vector<std::string>{">R\n", "\n//"}));
+    ASSERT_EQ(load(">R\nRR\n[size]\nw=3\nh=2\n", 1), 1);
+    EXPECT_EQ(rowsOfGrid(), (std::vector<std::string>{">R/", "RR/"}));
+}
+
+namespace {
+
+using namespace std::string_literals;
+
+struct BadFile {
+    std::string name;
+    bool exists;
+    std::string bytes;
+    std::string problem; // part of the message
+};
+
+const BadFile BAD_FILES[] = {
+    {"Missing", false, "", "couldnt be opened"},
+    {"WidthZero", true, "RR\r\n[size]\r\nw=0\r\nh=1\r\n", "0 x 1 blocks"},
+    {"HeightNegative", true, "RR\r\n[size]\r\nw=2\r\nh=-4\r\n", "2 x -4 blocks"},
+    {"WidthTooLarge", true, "RR\r\n[size]\r\nw=1025\r\nh=1\r\n", "1025 x 1 blocks"},
+    {"HeightTooLarge", true, "RR\r\n[size]\r\nw=1\r\nh=99999\r\n", "1 x 99999 blocks"},
+    {"NulByte", true, "R\0R\r\n[size]\r\nw=2\r\nh=1\r\n"s, "NUL byte at offset 1"},
+    {"NotText", true, "BM\x36\x04\x01\x02\x03[size]\r\nw=2\r\nh=1\r\n", "not a text file"},
+    // A file without settings is a 1 x 1 level, so only an empty one lacks rows.
+    {"Empty", true, "", "ends after 0 of its 1 grid rows"},
+};
+
+void PrintTo(const BadFile& bad, std::ostream* os) { *os << bad.name; }
+
+class LevelBadFile : public testing::TestWithParam<BadFile> {};
+
+} // namespace
+
+INSTANTIATE_TEST_SUITE_P(Refused, LevelBadFile, testing::ValuesIn(BAD_FILES),
+                         [](const testing::TestParamInfo<BadFile>& info) {
+                             return info.param.name;
+                         });
+
+TEST_P(LevelBadFile, ClearMessageAndNoGrid) {
+    const BadFile& bad = GetParam();
+    testEnterTempDir();
+    // A good level first: a refused file must not leave its grid or start behind.
+    testWriteFile("good.dat", levelFile({"//", "/>"}, 2, 2));
+    testing::internal::CaptureStderr();
+    ASSERT_EQ(gameLoadMap("good.dat"), 1);
+    testing::internal::GetCapturedStderr();
+    if (bad.exists) testWriteFile("bad.dat", bad.bytes);
+    for (int textMode : {0, 1}) {
+        headlessSetTextMode(textMode);
+        testing::internal::CaptureStderr();
+        int ok = gameLoadMap("bad.dat");
+        std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(ok, 0);
+        EXPECT_EQ(gameLevelHasGrid(), 0);
+        EXPECT_TRUE(lvl.grid.empty());
+        EXPECT_EQ(lvl.w, 0);
+        EXPECT_EQ(lvl.h, 0);
+        EXPECT_EQ(lvl.coinCount, 0);
+        EXPECT_EQ(player.startX, 1);
+        EXPECT_EQ(player.startY, 1);
+        EXPECT_NE(err.find("'bad.dat'"), std::string::npos) << err;
+        EXPECT_NE(err.find(bad.problem), std::string::npos) << err;
+    }
+}
+
+TEST(LevelLoadLimits, LargestSideIsAccepted) {
+    testEnterTempDir();
+    std::string rows;
+    for (int y = 0; y < 1024; y++) rows += y == 1023 ? ">\r\n" : "R\r\n";
+    ASSERT_EQ(load(rows + "[size]\r\nw=1\r\nh=1024\r\n"), 1);
+    EXPECT_EQ(lvl.h, 1024);
+    EXPECT_EQ(player.startY, 1023);
+}
+
+TEST(LevelSetup, PlacesShipAndCameraAndResetsTheRun) {
+    testEnterTempDir();
+    ASSERT_EQ(load(levelFile({"///", "//>"}, 3, 2, "[start]\r\ndirection=90\r\n")), 1);
+    player.coins = 4;
+    player.whits = 2;
+    player.speed = 3;
+    player.fuel = 42;
+    lvl.state = STATE_FINISHED;
+    lvl.time = 999;
+    game_levelframe = 77;
+    bindDelay(1234);
+    gameMapSetup();
+    EXPECT_EQ(player.x, 2 * 24 + 12);
+    EXPECT_EQ(player.y, 1 * 24 + 12);
+    EXPECT_EQ(player.angle, 90 * 3.141592654 / 180);
+    EXPECT_EQ(player.turnSpeed, 0.1);
+    EXPECT_EQ(player.speed, 0);
+    EXPECT_EQ(player.moveAngle, 0);
+    EXPECT_EQ(player.coins, 0);
+    EXPECT_EQ(player.whits, 0);
+    EXPECT_EQ(player.lastWhitFrame, 0);
+    EXPECT_EQ(player.fuel, 42); // the fuel menu fills the tank afterwards
+    EXPECT_EQ(camera.x, player.x);
+    EXPECT_EQ(camera.y, player.y);
+    EXPECT_EQ(lvl.state, 0);
+    EXPECT_EQ(lvl.time, 0);
+    EXPECT_EQ(lvl.lastTicks, 1234);
+    EXPECT_EQ(game_levelframe, 0);
+}
+
+TEST(LevelSetup, UnloadClearsTheLevelButNotTheShip) {
+    testEnterTempDir();
+    ASSERT_EQ(load(levelFile({"$>"}, 2, 1, "[time]\r\nmax=5000\r\n")), 1);
+    lvl.name = "moon";
+    lvl.state = STATE_FINISHED;
+    lvl.timeResult = 1234;
+    player.coins = 1;
+    gameUnloadMap();
+    EXPECT_TRUE(lvl.grid.empty());
+    EXPECT_TRUE(lvl.name.empty());
+    EXPECT_EQ(lvl.w, 0);
+    EXPECT_EQ(lvl.state, 0);
+    EXPECT_EQ(lvl.timeMax, 0);
+    EXPECT_EQ(lvl.timeResult, 0);
+    EXPECT_EQ(lvl.coinCount, 0);
+    EXPECT_EQ(player.coins, 1);
+    EXPECT_EQ(player.startX, 1);
+}
