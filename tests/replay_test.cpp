@@ -1,0 +1,161 @@
+// quorix-replay on the small levels and recordings of tests/fixtures/race: exact result lines,
+// the same line on every run, with either file rule and at either screen size.
+#include "tests/support/testsupport.h"
+
+#include <SDL.h>
+#include <cstdio>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+namespace {
+
+const std::string FIXTURES = std::string(QUORIX_SOURCE_DIR) + "/tests/fixtures/race/";
+
+struct ToolRun {
+    int status;
+    std::string out, err;
+};
+
+// Runs quorix-replay with the arguments in the current (temporary) directory.
+ToolRun replay(const std::string& args) {
+    const std::string cmd = std::string("'") + QUORIX_BINARY_DIR + "/tools/quorix-replay' " + args +
+                            " 2>replay-stderr.txt";
+    ToolRun r{-1, "", ""};
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return r;
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
+    int status = pclose(p);
+    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    r.err = testReadFile("replay-stderr.txt");
+    return r;
+}
+
+std::string fixture(const std::string& name) { return "'" + FIXTURES + name + "'"; }
+
+struct Case {
+    const char* level;
+    const char* recording;
+    const char* line;
+};
+
+const Case CASES[] = {
+    {"corridor", "corridor-win",
+     "state=4 frames=228 time=1550 coins=3/3 whits=0 fuel=49.07 x=234.484 y=36.000"},
+    {"bend", "bend-win",
+     "state=4 frames=213 time=1300 coins=0/0 whits=0 fuel=59.38 x=49.616 y=52.171"},
+    {"box", "box-hits",
+     "state=0 frames=437 time=5033 coins=1/1 whits=4 fuel=28.40 x=92.738 y=57.062 unfinished=1"},
+    // 81 frames after the countdown: the two paused seconds are not in the time.
+    {"box", "box-pause",
+     "state=0 frames=216 time=1350 coins=1/1 whits=1 fuel=29.39 x=106.337 y=60.000 unfinished=1"},
+    {"box", "box-quit",
+     "state=0 frames=156 time=350 coins=0/1 whits=0 fuel=29.80 x=49.051 y=60.000"},
+    {"box", "box-pause-runout",
+     "state=0 frames=156 time=350 coins=0/1 whits=0 fuel=29.80 x=49.051 y=60.000 unfinished=1"},
+    {"killer", "killer",
+     "state=2 frames=200 time=1083 coins=0/0 whits=0 fuel=49.35 x=88.331 y=36.000"},
+    {"corridor", "corridor-dry",
+     "state=3 frames=138 time=50 coins=0/3 whits=0 fuel=0.00 x=36.474 y=36.000"},
+};
+
+class Replay : public testing::TestWithParam<Case> {
+protected:
+    void SetUp() override { testEnterTempDir(true); }
+};
+
+void PrintTo(const Case& c, std::ostream* os) { *os << c.recording; }
+
+} // namespace
+
+INSTANTIATE_TEST_SUITE_P(Recordings, Replay, testing::ValuesIn(CASES),
+                         [](const testing::TestParamInfo<Case>& info) {
+                             std::string name = info.param.recording;
+                             for (char& c : name)
+                                 if (c == '-') c = '_';
+                             return name;
+                         });
+
+TEST_P(Replay, ExactLineEveryTimeWithEitherRuleAndScreen) {
+    const Case& c = GetParam();
+    const std::string args =
+        fixture(std::string(c.level) + ".dat") + " " + fixture(std::string(c.recording) + ".rec");
+    const std::string want = std::string(c.line) + "\n";
+    for (const char* extra : {"", "", " --text-mode", " --screen 1024x768", " --screen 320x240"}) {
+        ToolRun r = replay(args + extra);
+        EXPECT_EQ(r.status, 0) << extra << "\n" << r.err;
+        EXPECT_EQ(r.out, want) << extra;
+    }
+}
+
+TEST(ReplayTool, SavesTheScreenOfAFrame) {
+    testEnterTempDir(true);
+    for (const char* size : {"320x240", "1024x768"}) {
+        ToolRun r = replay(fixture("corridor.dat") + " " + fixture("corridor-win.rec") + " --screen " +
+                       size + " --shot 150 shot.bmp");
+        EXPECT_EQ(r.status, 0);
+        SDL_Surface* shot = SDL_LoadBMP("shot.bmp");
+        ASSERT_NE(shot, nullptr) << size;
+        EXPECT_EQ(std::to_string(shot->w) + "x" + std::to_string(shot->h), size);
+        SDL_FreeSurface(shot);
+        std::remove("shot.bmp");
+    }
+    // A frame the run never reaches: no picture, a note, the line all the same.
+    ToolRun r = replay(fixture("corridor.dat") + " " + fixture("corridor-win.rec") +
+                   " --shot 5000 late.bmp");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(testReadFile("late.bmp"), "");
+    EXPECT_NE(r.err.find("no shot"), std::string::npos);
+    EXPECT_EQ(r.out.substr(0, 8), "state=4 ");
+}
+
+TEST(ReplayTool, RefusedLevelIsNotRun) {
+    testEnterTempDir(true);
+    using namespace std::string_literals;
+    testWriteFile("bad.dat", "R\0>\r\n[size]\r\nw=2\r\nh=1\r\n"s);
+    testWriteFile("huge.dat", ">\r\n[size]\r\nw=5000\r\nh=5000\r\n");
+    for (const char* level : {"bad.dat", "huge.dat", "missing.dat"}) {
+        ToolRun r = replay(std::string(level) + " " + fixture("corridor-win.rec"));
+        EXPECT_EQ(r.status, 1) << level;
+        EXPECT_EQ(r.out, "") << level;
+        EXPECT_NE(r.err.find(std::string("'") + level + "'"), std::string::npos) << r.err;
+    }
+}
+
+TEST(ReplayTool, BadRecordingsAndArguments) {
+    testEnterTempDir(true);
+    struct Bad {
+        const char* text;
+        const char* message;
+    };
+    const Bad bads[] = {
+        {"10 b\n", "line 1"},
+        {"fuel lots\n", "line 1"},
+        {"fuel nan\n", "line 1"},
+        {"# fuel first\nfuel 50\n10 b+jump\n", "line 3: unknown keys 'b+jump'"},
+        {"fuel 50\nten b\n", "line 2"},
+        {"fuel 50\n-3 b\n", "line 2"},
+        {"fuel 50\n10 b x\n", "line 2"},
+        {"fuel 50\n2000000000 -\n2000000000 -\n", "line 2"},
+        {"", "no 'fuel F' line"},
+    };
+    for (const Bad& b : bads) {
+        testWriteFile("bad.rec", b.text);
+        ToolRun r = replay(fixture("corridor.dat") + " bad.rec");
+        EXPECT_EQ(r.status, 2) << b.text;
+        EXPECT_EQ(r.out, "");
+        EXPECT_NE(r.err.find(b.message), std::string::npos) << b.text << r.err;
+    }
+    for (const char* args : {"", "only-one", "a b c", "a b --screen 0x10", "a b --shot 3",
+                             "a b --bogus"}) {
+        ToolRun r = replay(args);
+        EXPECT_EQ(r.status, 2) << args;
+        EXPECT_NE(r.err.find("usage"), std::string::npos) << args;
+    }
+    // Comments, blank lines, CR LF line ends and zero-frame steps are fine.
+    testWriteFile("ok.rec", "# a comment\r\n\r\nfuel 50\r\n135 -\r\n0 left\r\n400 b\r\n");
+    ToolRun r = replay(fixture("corridor.dat") + " ok.rec");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, std::string(CASES[0].line) + "\n");
+}
