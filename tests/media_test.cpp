@@ -1,0 +1,320 @@
+// The generated pictures and sounds in the ready-to-run folder: each loads the way the game loads
+// it and has the size its layout cuts it by, walls are drawn where the ship hits them, and the
+// generator gives the same bytes on every run.
+#include "platform/sound.h"
+#include "platform/video.h"
+#include "race/collision.h"
+#include "race/level.h"
+#include "shell/media.h"
+#include "tests/support/testsupport.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <gtest/gtest.h>
+#include <string>
+
+namespace {
+
+const std::string RUN = QUORIX_RUN_DIR;
+
+// Size bounds of a picture: exact where the drawing code cuts it into frames or quarters.
+struct PictureSize {
+    const char* path;
+    int minW, maxW, minH, maxH;
+};
+
+const PictureSize PICTURES[] = {
+    {"game/gfx/menu/title.bmp", 120, 300, 30, 60}, // fits the main menu's 75-pixel band at y 10
+    // Nodes leave 24 pixels free around their centre for the paths.
+    {"game/gfx/map/map.bmp", 16, 48, 16, 48},
+    {"game/gfx/map/uncompleted.bmp", 16, 48, 16, 48},
+    {"game/gfx/map/pathopen.bmp", 6, 16, 6, 16},
+    {"game/gfx/map/pathclosed.bmp", 6, 16, 6, 16},
+    {"game/gfx/map/marked.bmp", 16, 48, 16, 48},
+    // Texts start 10 pixels right of an icon.
+    {"game/gfx/small/clock.bmp", 5, 10, 5, 10},
+    {"game/gfx/small/coin.bmp", 5, 10, 5, 10},
+    {"game/gfx/small/fuel.bmp", 5, 10, 5, 10},
+    {"game/gfx/small/whit.bmp", 5, 10, 5, 10},
+    {"game/gfx/small/top.bmp", 5, 10, 5, 10},
+    {"game/gfx/small/bronze.bmp", 5, 10, 5, 10},
+    {"game/gfx/small/silver.bmp", 5, 10, 5, 10},
+    {"game/gfx/small/gold.bmp", 5, 10, 5, 10},
+    {"game/gfx/small/perfect.bmp", 5, 10, 5, 10},
+    {"game/gfx/small/sum.bmp", 5, 10, 5, 10},
+    {"game/gfx/medal/bronze.bmp", 24, 32, 24, 32},
+    {"game/gfx/medal/silver.bmp", 24, 32, 24, 32},
+    {"game/gfx/medal/gold.bmp", 24, 32, 24, 32},
+    {"game/gfx/medal/perfect.bmp", 24, 32, 24, 32},
+    {"game/gfx/block/r.bmp", 24, 24, 48, 48},
+    {"game/gfx/block/g.bmp", 24, 24, 48, 48},
+    {"game/gfx/block/b.bmp", 24, 24, 48, 48},
+    {"game/gfx/block/w.bmp", 24, 24, 48, 48},
+    {"game/gfx/block/c.bmp", 120, 120, 24, 24},
+    {"game/gfx/block/p.bmp", 120, 120, 24, 24},
+    {"game/gfx/block/m.bmp", 120, 120, 24, 24},
+    {"game/gfx/block/k.bmp", 48, 48, 24, 24},
+    {"game/gfx/block/ps.bmp", 24, 24, 24, 24},
+    {"game/gfx/block/pf.bmp", 24, 24, 24, 24},
+    {"game/gfx/etc/start.bmp", 231, 231, 64, 64},
+    {"game/gfx/player/player.bmp", 12, 20, 12, 20},
+    {"game/gfx/etc/splash.bmp", 320, 320, 240, 240},
+    {"icon32.bmp", 32, 32, 32, 32},
+};
+
+const char* const SOUNDS[] = {"game/sfx/button.wav",  "game/sfx/whit.wav",    "game/sfx/coin.wav",
+                              "game/sfx/failure.wav", "game/sfx/success.wav", "game/sfx/acc.wav",
+                              "game/sfx/fly.wav"};
+
+SurfacePtr load(const std::string& rel) {
+    return SurfacePtr(gfxLoadBMP(RUN + "/" + rel));
+}
+
+bool keyed(SDL_Surface* s, int x, int y) {
+    return gfxGetPixel(s, x, y) == s->format->colorkey;
+}
+
+// A frame of a strip is drawn when at least one of its pixels is not the key colour.
+bool frameHasInk(SDL_Surface* s, int x0, int w) {
+    for (int y = 0; y < s->h; y++)
+        for (int x = x0; x < x0 + w; x++)
+            if (!keyed(s, x, y)) return true;
+    return false;
+}
+
+bool framesEqual(SDL_Surface* s, int xa, int xb, int w) {
+    for (int y = 0; y < s->h; y++)
+        for (int x = 0; x < w; x++)
+            if (gfxGetPixel(s, xa + x, y) != gfxGetPixel(s, xb + x, y)) return false;
+    return true;
+}
+
+unsigned le16(const std::string& b, size_t at) {
+    return static_cast<unsigned char>(b[at]) | static_cast<unsigned char>(b[at + 1]) << 8;
+}
+
+unsigned long le32(const std::string& b, size_t at) {
+    return le16(b, at) | static_cast<unsigned long>(le16(b, at + 2)) << 16;
+}
+
+} // namespace
+
+TEST(MediaFiles, EveryPictureLoadsWithTheSizeItsLayoutNeeds) {
+    testOpenScreen(320, 240);
+    for (const PictureSize& p : PICTURES) {
+        SurfacePtr s = load(p.path);
+        ASSERT_NE(s, nullptr) << p.path;
+        EXPECT_GE(s->w, p.minW) << p.path;
+        EXPECT_LE(s->w, p.maxW) << p.path;
+        EXPECT_GE(s->h, p.minH) << p.path;
+        EXPECT_LE(s->h, p.maxH) << p.path;
+    }
+}
+
+TEST(MediaFiles, EverySoundIsAShort22050Hz16BitWaveThatTheMixerTakes) {
+    testOpenScreen(320, 240);
+    int rate = 0, channels = 0;
+    Uint16 format = 0;
+    const bool audio = Mix_QuerySpec(&rate, &format, &channels) != 0;
+    for (const char* path : SOUNDS) {
+        const std::string bytes = testReadFile(RUN + "/" + path);
+        ASSERT_GE(bytes.size(), 44u) << path;
+        EXPECT_EQ(bytes.compare(0, 4, "RIFF"), 0) << path;
+        EXPECT_EQ(bytes.compare(8, 8, "WAVEfmt "), 0) << path;
+        EXPECT_EQ(le16(bytes, 20), 1u) << path; // PCM
+        const unsigned ch = le16(bytes, 22);
+        EXPECT_EQ(le32(bytes, 24), 22050u) << path;
+        EXPECT_EQ(le16(bytes, 34), 16u) << path;
+        EXPECT_EQ(bytes.compare(36, 4, "data"), 0) << path;
+        const unsigned long data = le32(bytes, 40);
+        EXPECT_EQ(data + 44, bytes.size()) << path;
+        const double seconds = static_cast<double>(data) / (2 * ch * 22050);
+        EXPECT_GT(seconds, 0.02) << path;
+        EXPECT_LT(seconds, 1.5) << path;
+        // Silent at both ends: the engine burst is restarted whenever it ends, and any sound may
+        // be cut short, so neither end may click.
+        const size_t n = (bytes.size() - 44) / 2;
+        const auto sample = [&](size_t i) { return static_cast<Sint16>(le16(bytes, 44 + 2 * i)); };
+        EXPECT_LT(std::abs(sample(0)), 330) << path;
+        EXPECT_LT(std::abs(sample(n - 1)), 330) << path;
+        if (audio) {
+            Mix_Chunk* chunk = sfxLoadWAV((RUN + "/" + path).c_str());
+            EXPECT_NE(chunk, nullptr) << path;
+            if (chunk) Mix_FreeChunk(chunk);
+        }
+    }
+}
+
+TEST(MediaFiles, TheGameLoadsTheWholeSetWithoutAMessage) {
+    testOpenScreen(320, 240);
+    testEnterTempDir(true);
+    testing::internal::CaptureStderr();
+    gameLoadMedia();
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(err.find("gLoadBMP"), std::string::npos) << err;
+    SDL_Surface* const pictures[] = {media.title,
+                                     media.map_node,
+                                     media.map_uncompleted,
+                                     media.map_pathopen,
+                                     media.map_pathclosed,
+                                     media.map_marked,
+                                     media.small_clock,
+                                     media.small_coin,
+                                     media.small_fuel,
+                                     media.small_whit,
+                                     media.small_top,
+                                     media.small_bronze,
+                                     media.small_silver,
+                                     media.small_gold,
+                                     media.small_perfect,
+                                     media.small_sum,
+                                     media.medal_bronze,
+                                     media.medal_silver,
+                                     media.medal_gold,
+                                     media.medal_perfect,
+                                     media.start_marker,
+                                     media.player_image,
+                                     media.player_rotations,
+                                     media.block_colours[0],
+                                     media.block_colours[1],
+                                     media.block_colours[2],
+                                     media.block_colours[3],
+                                     media.block_coin,
+                                     media.block_plus,
+                                     media.block_minus,
+                                     media.block_killer,
+                                     media.block_pstart,
+                                     media.block_pfinish};
+    for (size_t i = 0; i < sizeof pictures / sizeof pictures[0]; i++)
+        EXPECT_NE(pictures[i], nullptr) << i;
+    if (Mix_QuerySpec(nullptr, nullptr, nullptr) != 0) {
+        Mix_Chunk* const sounds[] = {media.sfx_button,  media.sfx_whit,    media.sfx_coin,
+                                     media.sfx_failure, media.sfx_success, media.sfx_acc,
+                                     media.sfx_fly};
+        for (size_t i = 0; i < sizeof sounds / sizeof sounds[0]; i++)
+            EXPECT_NE(sounds[i], nullptr) << i;
+    }
+}
+
+// A free-standing wall block has every corner free, so the ship meets only its core disc; the
+// rounded half must be drawn exactly there. For every pixel of the rounded half, the ship is put
+// against that pixel from outside, along the line from the block's centre through it: it touches
+// the wall exactly when the pixel is drawn.
+TEST(WallPictures, RoundedHalfIsDrawnExactlyWhereTheShipHitsTheCoreDisc) {
+    testOpenScreen(320, 240);
+    lvl.w = 3;
+    lvl.h = 3;
+    lvl.grid.assign(3, std::vector<char>(3, '/'));
+    const struct {
+        const char* path;
+        char code;
+    } walls[] = {{"game/gfx/block/r.bmp", 'R'},
+                 {"game/gfx/block/g.bmp", 'G'},
+                 {"game/gfx/block/b.bmp", 'B'},
+                 {"game/gfx/block/w.bmp", 'W'}};
+    // A few pixels named: (x, y) in the rounded half, drawn or not.
+    const struct {
+        int x, y;
+        bool drawn;
+    } named[] = {{12, 12, true}, {11, 1, true},  {12, 0, false}, {0, 0, false},   {23, 23, false},
+                 {1, 12, true},  {0, 12, false}, {19, 19, true}, {20, 20, false}, {4, 4, true},
+                 {3, 3, false},  {22, 11, true}, {23, 11, false}};
+    for (const auto& wall : walls) {
+        SurfacePtr s = load(wall.path);
+        ASSERT_NE(s, nullptr) << wall.path;
+        lvl.grid[1][1] = wall.code;
+        SDL_LockSurface(s.get());
+        for (int y = 0; y < 24; y++)
+            for (int x = 0; x < 24; x++)
+                EXPECT_FALSE(keyed(s.get(), x, y)) << wall.path << " square " << x << "," << y;
+        for (const auto& p : named)
+            EXPECT_EQ(!keyed(s.get(), p.x, 24 + p.y), p.drawn)
+                << wall.path << " " << p.x << "," << p.y;
+        for (int y = 0; y < 24; y++)
+            for (int x = 0; x < 24; x++) {
+                const double dx = x + 0.5 - 12, dy = y + 0.5 - 12, r = std::hypot(dx, dy);
+                player.x = 36 + dx / r * (r + 8);
+                player.y = 36 + dy / r * (r + 8);
+                EXPECT_EQ(!keyed(s.get(), x, 24 + y), gamePlayerEnvColl() != 0)
+                    << wall.path << " rounded " << x << "," << y;
+            }
+        SDL_UnlockSurface(s.get());
+    }
+}
+
+TEST(StripPictures, AnimationFramesDifferAndTheCountdownFramesStayApart) {
+    testOpenScreen(320, 240);
+    const struct {
+        const char* path;
+        int frames;
+    } strips[] = {{"game/gfx/block/c.bmp", 5},
+                  {"game/gfx/block/p.bmp", 5},
+                  {"game/gfx/block/m.bmp", 5},
+                  {"game/gfx/block/k.bmp", 2}};
+    for (const auto& strip : strips) {
+        SurfacePtr s = load(strip.path);
+        ASSERT_NE(s, nullptr) << strip.path;
+        SDL_LockSurface(s.get());
+        for (int f = 0; f < strip.frames; f++) {
+            EXPECT_TRUE(frameHasInk(s.get(), 24 * f, 24)) << strip.path << " frame " << f;
+            EXPECT_FALSE(framesEqual(s.get(), 24 * f, 24 * ((f + 1) % strip.frames), 24))
+                << strip.path << " frame " << f;
+        }
+        SDL_UnlockSurface(s.get());
+    }
+    // Frames 3, 2, 1 at x 0, 36, 72 and the wide one from 108: each is drawn, and no frame runs
+    // into its neighbour's columns, so a cut never shows a sliver of the next sign.
+    SurfacePtr s = load("game/gfx/etc/start.bmp");
+    ASSERT_NE(s, nullptr);
+    SDL_LockSurface(s.get());
+    const int starts[] = {0, 36, 72, 108}, widths[] = {36, 36, 36, 123};
+    for (int f = 0; f < 4; f++) {
+        EXPECT_TRUE(frameHasInk(s.get(), starts[f], widths[f])) << f;
+        for (int y = 0; y < 64; y++) {
+            EXPECT_TRUE(keyed(s.get(), starts[f], y)) << f << " left edge " << y;
+            EXPECT_TRUE(keyed(s.get(), starts[f] + widths[f] - 1, y)) << f << " right edge " << y;
+        }
+    }
+    SDL_UnlockSurface(s.get());
+}
+
+TEST(ShipPicture, PointsRightOnBlackAndFitsEveryHeadingOfTheRotationStrip) {
+    testOpenScreen(320, 240);
+    SurfacePtr s = load("game/gfx/player/player.bmp");
+    ASSERT_NE(s, nullptr);
+    const TestRGB black{0, 0, 0};
+    const int w = s->w, h = s->h;
+    EXPECT_FALSE(testPixel(w / 2, h / 2, s.get()) == black);
+    // The strip keeps the centre w x h of each rotated copy: a pixel farther from the centre
+    // than half the width would be cut off at some heading.
+    int noseX = -1;
+    double noseRows = 0, noseCount = 0;
+    for (int y = 0; y < h; y++)
+        for (int x = 0; x < w; x++) {
+            if (testPixel(x, y, s.get()) == black) continue;
+            EXPECT_LE(std::hypot(x + 0.5 - w / 2.0, y + 0.5 - h / 2.0), w / 2.0) << x << "," << y;
+            if (x > noseX) {
+                noseX = x;
+                noseRows = noseCount = 0;
+            }
+            if (x == noseX) {
+                noseRows += y + 0.5;
+                noseCount++;
+            }
+        }
+    // The nose: the rightmost drawn column, centred on the middle.
+    EXPECT_GE(noseX, w - 3);
+    EXPECT_NEAR(noseRows / noseCount, h / 2.0, 1.0);
+}
+
+TEST(MediaGenerator, WritesTheSameBytesOnEveryRun) {
+    const std::string dir = testEnterTempDir();
+    const std::string cmd =
+        std::string("'") + QUORIX_BINARY_DIR + "/tools/mkmedia/mkmedia' '" + dir + "'";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    for (const PictureSize& p : PICTURES)
+        EXPECT_TRUE(testReadFile(dir + "/" + p.path) == testReadFile(RUN + "/" + p.path)) << p.path;
+    for (const char* path : SOUNDS)
+        EXPECT_TRUE(testReadFile(dir + "/" + path) == testReadFile(RUN + "/" + path)) << path;
+}

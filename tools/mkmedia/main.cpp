@@ -1,0 +1,49 @@
+// mkmedia: writes every picture and sound of the game into the ready-to-run folder given as its
+// one argument. The output depends only on this program's source. With --scene it writes instead
+// review scenes (a made-up level at a few frames) into one BMP.
+#include "pictures.h"
+#include "scene.h"
+#include "sounds.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+namespace {
+
+bool store(const std::filesystem::path& root, const std::string& rel, const std::string& bytes) {
+    std::filesystem::path p = root / rel;
+    std::error_code ec;
+    std::filesystem::create_directories(p.parent_path(), ec);
+    if (!writeFile(p.string(), bytes)) {
+        std::fprintf(stderr, "mkmedia: cannot write '%s'\n", p.string().c_str());
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc == 3 && std::string(argv[1]) == "--scene") {
+        std::vector<Picture> pics = picAll();
+        // Early in the countdown, at GO and in the race, side by side.
+        const int frames[] = {20, 150, 430};
+        Image sheet = imgMake(320, 3 * 240 + 2 * 4);
+        for (int k = 0; k < 3; k++)
+            imgBlit(sheet, sceneDraw(pics, frames[k], 320, 240), 0, k * 244);
+        return writeFile(argv[2], bmpEncode(sheet, KEY_NONE)) ? 0 : 1;
+    }
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: mkmedia RUN_DIR | mkmedia --scene OUT.bmp\n");
+        return 2;
+    }
+    std::filesystem::path root = argv[1];
+    bool ok = true;
+    for (const Picture& p : picAll())
+        ok = store(root, p.path, bmpEncode(p.image, p.key)) && ok;
+    for (const Sound& s : sndAll())
+        ok = store(root, s.path, wavEncode(s.samples)) && ok;
+    return ok ? 0 : 1;
+}
