@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Both real executables, started from a scratch copy of the ready-to-run folder with SDL's dummy
-# drivers, open their screen, report start-up and end with status 0 (the handheld one finds no menu
-# program on this machine).
+# drivers, open their screen, report start-up, and end with status 0 when asked to quit (SDL turns
+# SIGTERM into a quit request; the handheld one then finds no menu program on this machine).
 set -u
 run_dir=$1
 work=$(mktemp -d)
@@ -10,11 +10,22 @@ cp -r "$run_dir"/. "$work"/
 cd "$work"
 fail=0
 for exe in quorix-desktop quorix-handheld; do
-  out=$(SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout 60 ./"$exe" </dev/null 2>/dev/null)
+  SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ./"$exe" </dev/null >out.txt 2>err.txt &
+  pid=$!
+  # Past the splash (3 s) and into the menus, then ask it to quit.
+  for _ in $(seq 1 100); do
+    grep -qxF "'cntrlInit()' done!" out.txt && break
+    sleep 0.1
+  done
+  sleep 4
+  kill -TERM $pid
+  for _ in $(seq 1 100); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
+  if kill -0 $pid 2>/dev/null; then echo "$exe did not end on a quit request"; kill -KILL $pid; fail=1; fi
+  wait $pid
   status=$?
-  if [ $status -ne 0 ]; then echo "$exe ended with status $status"; fail=1; fi
+  if [ $status -ne 0 ]; then echo "$exe ended with status $status"; cat err.txt; fail=1; fi
   for line in "'gfxInit()' done!" "'cntrlInit()' done!"; do
-    grep -qxF "$line" <<<"$out" || { echo "$exe did not print $line"; fail=1; }
+    grep -qxF "$line" out.txt || { echo "$exe did not print $line"; fail=1; }
   done
 done
 exit $fail

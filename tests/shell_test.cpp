@@ -150,11 +150,17 @@ TEST(MediaTest, MissingPicturesLeaveNullMembersAndNoShipStrip) {
 static void runProgram() {
     headlessSetScreen(320, 240);
     headlessResetClock();
+    // The main menu opens on Continue: three steps right to Exit, confirm Yes, leave the goodbye.
+    for (unsigned key : {KEY_RIGHT, KEY_RIGHT, KEY_RIGHT, KEY_B, KEY_LEFT, KEY_B, KEY_B}) {
+        headlessQueueKeys(0, 2);
+        headlessQueueKeys(key, 1);
+    }
+    headlessQueueKeys(0, 2);
     std::exit(gameProgramMain() + 10);
 }
 
 TEST(ProgramTest, SplashThenMenuExitEndsWithStatusZeroThroughTheExitHandler) {
-    testEnterTempDir();
+    testEnterTempDir(true);
     // Standard output of the child goes to a file we can read back.
     std::fflush(stdout);
     int saved = dup(1);
