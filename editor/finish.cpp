@@ -9,10 +9,23 @@
 #include "race/scoring.h"
 #include "shell/media.h"
 
+// Without a record the verdict is "...completed!" or "...Failed! You got worse!", and no record
+// markers are drawn.
+static FinishView finishView(const ScoreResult* score) {
+    FinishView view{};
+    view.name = lvl.name;
+    view.state = lvl.state;
+    view.score = score;
+    view.coinCount = lvl.coinCount;
+    view.completeMedal = lvl.completeMedal;
+    view.record = nullptr;
+    return view;
+}
+
 static void finishDraw(const FinishView& view) {
     SDL_Surface* s = gfx_screen;
     const int W = s->w;
-    if (view.state == STATE_FINISHED) {
+    if (view.state == STATE_FINISHED && view.score) {
         // This screen starts with its title and rule; the shared drawing then lays the frame and
         // the title again on the same pixels.
         const std::string title = "You finished '" + view.name + "'";
@@ -22,6 +35,8 @@ static void finishDraw(const FinishView& view) {
     gameDrawFinishScreen(view);
 }
 
+void editorDrawMapFinish(const ScoreResult* score) { finishDraw(finishView(score)); }
+
 void editorMapFinishScreen() {
     const int state = lvl.state;
     if (state == STATE_FINISHED)
@@ -30,20 +45,12 @@ void editorMapFinishScreen() {
         sfxPlaySFX(media.sfx_failure);
     if (state == STATE_CANCELLED) return;
 
-    // Without a record the verdict is "...completed!" or "...Failed! You got worse!" and no
-    // record markers are drawn.
-    FinishView view{};
-    view.name = lvl.name;
-    view.state = state;
-    view.coinCount = lvl.coinCount;
-    view.completeMedal = lvl.completeMedal;
-    view.record = nullptr;
     ScoreResult score{};
     if (state == STATE_FINISHED) {
         score = scoreRun(scoreInputOf(lvl, player));
         scoreStore(score, lvl);
-        view.score = &score;
     }
+    const FinishView view = finishView(state == STATE_FINISHED ? &score : nullptr);
     for (;;) {
         cntrlUpdate();
         const int b = cntrl_key.b.pressed, x = cntrl_key.x.pressed;
