@@ -1,4 +1,27 @@
 // The screen after every run: scoring, records, saving.
 #pragma once
 
+#include <string>
+
+struct MapResult;
+struct ScoreResult;
+
+// Plays the end sound; for a finished run scores it into lvl, merges it into the map's saved
+// record and saves; then shows the result until B or X. A cancelled run shows and records nothing.
 void gameMapFinishScreen();
+
+// What a finish screen shows about one run. The editor's test run has no record: its screen
+// draws no record markers and judges the run by its own medals only.
+struct FinishView {
+    std::string name;            // the map's display name
+    int state;                   // end state of the run
+    const ScoreResult* score;    // the scored run; used when state is the finished state
+    int coinCount;               // coins the map had
+    int completeMedal;           // medal the map asks for in every category
+    const MapResult* record;     // the map's bests after merging, or null
+};
+
+// The result screen's frames until B or X is pressed (a click for each).
+void gameRunFinishScreen(const FinishView& view);
+// One frame of it into gfx_screen, without presenting it.
+void gameDrawFinishScreen(const FinishView& view);
