@@ -175,6 +175,7 @@ TEST_P(GalaxyMapTest, CompletedNodeOpensItsNeighboursInBothDirectionsOnly) {
     r.completed = 1;
     r.bestTime = 12340, r.bestCoins = 3, r.bestCrashes = 2, r.bestPoints = 5000;
     r.timeMedal = 3, r.coinMedal = 4, r.crashMedal = 1, r.pointsMedal = 2;
+    frames.keep({1, 2, 105, 106, 109, 112, 115});
     idle(1);
     press(KEY_DOWN); // frame 2: towards node 1, open
     press(KEY_B);    // frame 4: fly to node 1
@@ -303,6 +304,7 @@ TEST_P(GalaxyMapTest, MillionPointsStoryOnceAndSaved) {
 
 TEST_P(GalaxyMapTest, ReentryFliesInAndShowsTheTextsFromThe114thFrame) {
     loadGraph();
+    frames.keep({90, 113, 114, 120});
     idle(120);
     press(KEY_START);
     EXPECT_EQ(gameMainMap(1), nullptr);
