@@ -33,20 +33,39 @@ bool scanWindow(ScanWindow& win) {
     return true;
 }
 
-int colourOfCode(char c) {
-    switch (c) {
-    case 'R': return 0;
-    case 'G': return 1;
-    case 'B': return 2;
-    case 'W': return 3;
-    default: return -1;
+// Wall colour of each byte: 0 R, 1 G, 2 B, 3 W, -1 for anything else. A table, because the
+// drawing asks for five of these per wall block and frame.
+struct ColourTable {
+    signed char of[256];
+    constexpr ColourTable() : of() {
+        for (int c = 0; c < 256; c++) of[c] = -1;
+        of[static_cast<unsigned char>('R')] = 0;
+        of[static_cast<unsigned char>('G')] = 1;
+        of[static_cast<unsigned char>('B')] = 2;
+        of[static_cast<unsigned char>('W')] = 3;
     }
+};
+constexpr ColourTable COLOURS;
+
+inline int colourOfCode(char c) { return COLOURS.of[static_cast<unsigned char>(c)]; }
+
+// The corner rule for a block inside a grid of gw x gh blocks.
+int cornersFree(int i, int j, int gw, int gh) {
+    const std::vector<char>& column = lvl.grid[i];
+    const int own = colourOfCode(column[j]);
+    const int left = i > 0 ? colourOfCode(lvl.grid[i - 1][j]) : -1;
+    const int right = i + 1 < gw ? colourOfCode(lvl.grid[i + 1][j]) : -1;
+    const int up = j > 0 ? colourOfCode(column[j - 1]) : -1;
+    const int down = j + 1 < gh ? colourOfCode(column[j + 1]) : -1;
+    // A corner is rounded when neither of the two blocks beside it is a wall of the same colour.
+    return (left != own && up != own ? 1 : 0) | (right != own && up != own ? 2 : 0) |
+           (right != own && down != own ? 4 : 0) | (left != own && down != own ? 8 : 0);
 }
 
-bool cornerTouched(int i, int j, int k) {
+bool cornerTouched(int i, int j, int k, int freeCorners) {
     const double left = k == 0 || k == 3 ? 24.0 * i : (i + 0.5) * 24;
     const double top = k == 0 || k == 1 ? 24.0 * j : (j + 0.5) * 24;
-    return gameBlockCornerFree(i, j, k) == 0 &&
+    return !(freeCorners & (1 << k)) &&
            geoRectCirclecoll(left, top, 12, 12, player.x, player.y, SHIP_RADIUS) == 1;
 }
 
@@ -85,23 +104,28 @@ int gameWallColour(int i, int j) {
     return colourOfCode(lvl.grid[i][j]);
 }
 
+int gameBlockCornersFree(int i, int j) {
+    const int gw = gameGridW(), gh = gameGridH();
+    if (i < 0 || j < 0 || i >= gw || j >= gh) return 0; // colour -1 all round: nothing differs
+    return cornersFree(i, j, gw, gh);
+}
+
 int gameBlockCornerFree(int i, int j, int k) {
     if (k < 0 || k > 3) return 0;
-    const int own = gameWallColour(i, j);
-    const int side = gameWallColour(k == 0 || k == 3 ? i - 1 : i + 1, j);
-    const int vertical = gameWallColour(i, k == 0 || k == 1 ? j - 1 : j + 1);
-    return side != own && vertical != own ? 1 : 0;
+    return (gameBlockCornersFree(i, j) >> k) & 1;
 }
 
 int gamePlayerEnvColl() {
     ScanWindow win;
     if (!scanWindow(win)) return 0;
+    const int gw = gameGridW(), gh = gameGridH();
     for (int i = win.i0; i < win.i1; i++) {
         for (int j = win.j0; j < win.j1; j++) {
             if (colourOfCode(lvl.grid[i][j]) < 0) continue;
             // Quarter order: the left half top to bottom, then the right half.
-            if (cornerTouched(i, j, 0) || cornerTouched(i, j, 3) || cornerTouched(i, j, 1) ||
-                cornerTouched(i, j, 2))
+            const int freeCorners = cornersFree(i, j, gw, gh);
+            if (cornerTouched(i, j, 0, freeCorners) || cornerTouched(i, j, 3, freeCorners) ||
+                cornerTouched(i, j, 1, freeCorners) || cornerTouched(i, j, 2, freeCorners))
                 return 1;
             if (distanceToCentre(i, j) <= CORE_REACH) return 2;
         }

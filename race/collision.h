@@ -7,6 +7,8 @@ int gamePlayerEnvColl();
 // 1 when corner k (0 top-left, 1 top-right, 2 bottom-right, 3 bottom-left) of the block in column
 // i, row j is rounded, else 0. The drawing uses the same rule, so what is seen is what is hit.
 int gameBlockCornerFree(int i, int j, int k);
+// The same rule for all four corners at once: bit k set when corner k is rounded.
+int gameBlockCornersFree(int i, int j);
 // Wall colour for the corner rule: 0 R, 1 G, 2 B, 3 W; -1 for anything else or outside the grid.
 int gameWallColour(int i, int j);
 

@@ -17,38 +17,55 @@ namespace {
 
 const Uint32 TEXT_COLOUR = 0xFFFFFFFF;
 
-// Source of each wall quarter in drawing order: corner, offset in the block, source x, source y
-// in the square half (the rounded half lies 24 below).
-struct Quarter {
-    int corner, right, lower, srcX, srcY;
-};
-const Quarter QUARTERS[4] = {
-    {0, 0, 0, 0, 0},   // top-left
-    {3, 0, 1, 0, 12},  // bottom-left
-    {1, 1, 0, 12, 0},  // top-right
-    {2, 1, 1, 12, 12}, // bottom-right
-};
-
-void blit(SDL_Surface* picture, int srcX, int srcY, int w, int h, double x, double y) {
+void blit(SDL_Surface* picture, int srcX, int srcY, int w, int h, int x, int y) {
     SDL_Rect src;
     src.x = static_cast<Sint16>(srcX);
     src.y = static_cast<Sint16>(srcY);
     src.w = static_cast<Uint16>(w);
     src.h = static_cast<Uint16>(h);
-    gfxDrawSprite(gfx_screen, picture, &src, static_cast<int>(x), static_cast<int>(y));
+    gfxDrawSprite(gfx_screen, picture, &src, x, y);
 }
 
-// A map point (mx, my) lands on the screen at (mx - camera.x + halfW, my - camera.y + halfH).
+// A wall is four 12 x 12 quarters, each from the square half of its picture (source y 0) or the
+// rounded half (24 below). Quarters that lie side by side in the picture as they do on the
+// screen are blitted in one call: the same pixels with fewer calls, which is most of the cost of
+// a screen full of walls. Positions are truncated one by one, so quarters only join where their
+// truncated positions are exactly 12 apart.
 void drawWall(int i, int j, int colour, int halfW, int halfH) {
     SDL_Surface* picture = media.block_colours[colour];
     if (!picture) return;
-    for (const Quarter& q : QUARTERS) {
-        const double mx = q.right ? (i + 0.5) * 24 : 24.0 * i;
-        const double my = q.lower ? (j + 0.5) * 24 : 24.0 * j;
-        const double x = mx - camera.x + halfW;
-        const double y = my - camera.y + halfH;
-        const int srcY = q.srcY + (gameBlockCornerFree(i, j, q.corner) ? 24 : 0);
-        blit(picture, q.srcX, srcY, 12, 12, x, y);
+    const int freeCorners = gameBlockCornersFree(i, j);
+    const int left = static_cast<int>(24.0 * i - camera.x + halfW);
+    const int right = static_cast<int>((i + 0.5) * 24 - camera.x + halfW);
+    const int top = static_cast<int>(24.0 * j - camera.y + halfH);
+    // The window's last column and row may lie wholly beyond the screen.
+    if (left >= gfx_screen->w || top >= gfx_screen->h) return;
+    const int bottom = static_cast<int>((j + 0.5) * 24 - camera.y + halfH);
+    auto sourceY = [freeCorners](int corner, int squareY) {
+        return squareY + (freeCorners & (1 << corner) ? 24 : 0);
+    };
+    const int y0 = sourceY(0, 0), y1 = sourceY(1, 0), y2 = sourceY(2, 12), y3 = sourceY(3, 12);
+    const bool joinX = right == left + 12, joinY = bottom == top + 12;
+    const bool leftColumn = joinY && y3 == y0 + 12, rightColumn = joinY && y2 == y1 + 12;
+    const bool topRow = joinX && y1 == y0, bottomRow = joinX && y2 == y3;
+    if (leftColumn && rightColumn && topRow) {
+        blit(picture, 0, y0, 24, 24, left, top);
+    } else if (topRow && bottomRow && !(leftColumn && rightColumn)) {
+        blit(picture, 0, y0, 24, 12, left, top);
+        blit(picture, 0, y3, 24, 12, left, bottom);
+    } else {
+        if (leftColumn) {
+            blit(picture, 0, y0, 12, 24, left, top);
+        } else {
+            blit(picture, 0, y0, 12, 12, left, top);
+            blit(picture, 0, y3, 12, 12, left, bottom);
+        }
+        if (rightColumn) {
+            blit(picture, 12, y1, 12, 24, right, top);
+        } else {
+            blit(picture, 12, y1, 12, 12, right, top);
+            blit(picture, 12, y2, 12, 12, right, bottom);
+        }
     }
 }
 
@@ -81,7 +98,8 @@ void drawBlock(int i, int j, char code, int frame, int halfW, int halfH) {
     default: return;
     }
     if (picture)
-        blit(picture, srcX, 0, 24, 24, 24.0 * i - camera.x + halfW, 24.0 * j - camera.y + halfH);
+        blit(picture, srcX, 0, 24, 24, static_cast<int>(24.0 * i - camera.x + halfW),
+             static_cast<int>(24.0 * j - camera.y + halfH));
 }
 
 void drawBlocks(int w, int h, int frame) {
@@ -102,8 +120,9 @@ void drawShip(int w, int h) {
     const int pw = media.player_image->w, ph = media.player_image->h;
     const int d = static_cast<int>(geoStandartAngle(player.angle) * 180 / GEO_PI);
     const int n = (d % 360) / 4;
-    blit(media.player_rotations, n * pw, 0, pw, ph, player.x - camera.x + w / 2 - pw / 2,
-         player.y - camera.y + h / 2 - ph / 2);
+    blit(media.player_rotations, n * pw, 0, pw, ph,
+         static_cast<int>(player.x - camera.x + w / 2 - pw / 2),
+         static_cast<int>(player.y - camera.y + h / 2 - ph / 2));
 }
 
 void drawCountdown(int w, int h) {

@@ -6,6 +6,7 @@
 #include "race/geometry.h"
 #include "race/level.h"
 #include "race/physics.h"
+#include "race/collision.h"
 #include "race/render.h"
 #include "shell/media.h"
 #include "shell/state.h"
@@ -298,4 +299,52 @@ TEST(Render, MissingPicturesDrawNothingAndNoGridIsHarmless) {
     lvl.w = 50; // a size without a grid must not be walked
     lvl.h = 50;
     draw(160, 120, 300);
+}
+
+TEST_P(RenderAtSize, WallsMatchQuarterByQuarterDrawingAtAnyCameraPosition) {
+    // Mixed colours, so that every kind of corner occurs, and camera positions whose fractions
+    // truncate differently on either side of the screen's edges.
+    const int gw = W / 24 + 8, gh = H / 24 + 8;
+    std::vector<std::pair<std::pair<int, int>, char>> blocks;
+    unsigned seed = 3;
+    for (int x = 0; x < gw; x++)
+        for (int y = 0; y < gh; y++) {
+            seed = seed * 1103515245u + 12345u;
+            const unsigned r = (seed >> 16) % 6;
+            if (r < 4) blocks.push_back({{x, y}, "RGBW"[r]});
+        }
+    setGrid(gw, gh, blocks);
+    const double cams[][2] = {{W / 2.0, H / 2.0},           {W / 2.0 - 5.5, H / 2.0 - 0.25},
+                              {W / 2.0 + 30.7, H / 2.0 + 13.3}, {W / 2.0 + 100.0000001, H / 2.0 + 1e-9},
+                              {W / 2.0 + 6.5, H / 2.0 + 99.99}, {W / 2.0 + 185.5, H / 2.0 + 175.5}};
+    for (const auto& cam : cams) {
+        draw(cam[0], cam[1]);
+        std::vector<TestRGB> drawn;
+        for (int y = 16; y < H; y++)
+            for (int x = 0; x < W; x++) drawn.push_back(testPixel(x, y));
+        // The drawing rule taken literally: four quarters per wall, positions truncated.
+        SDL_FillRect(gfx_screen, nullptr, 0);
+        const int col0 = int(geoLimit((cam[0] - W / 2) / 24, 0, gw));
+        const int row0 = int(geoLimit((cam[1] - H / 2) / 24, 0, gh));
+        for (int i = col0; i < geoLimit(W / 24 + col0 + 2, 0, gw); i++)
+            for (int j = row0; j < geoLimit(H / 24 + row0 + 2, 0, gh); j++) {
+                const int c = std::string("RGBW").find(lvl.grid[i][j]);
+                if (c == int(std::string::npos)) continue;
+                const int corners[4] = {0, 3, 1, 2};
+                for (int k : corners) {
+                    const double mx = k == 1 || k == 2 ? (i + 0.5) * 24 : 24.0 * i;
+                    const double my = k == 2 || k == 3 ? (j + 0.5) * 24 : 24.0 * j;
+                    SDL_Rect src{Sint16(k == 1 || k == 2 ? 12 : 0),
+                                 Sint16((k == 2 || k == 3 ? 12 : 0) +
+                                        (gameBlockCornerFree(i, j, k) ? 24 : 0)),
+                                 12, 12};
+                    gfxDrawSprite(gfx_screen, media.block_colours[c], &src,
+                                  int(mx - cam[0] + W / 2), int(my - cam[1] + H / 2));
+                }
+            }
+        int differ = 0;
+        for (int y = 16, n = 0; y < H; y++)
+            for (int x = 0; x < W; x++, n++) differ += drawn[n] == testPixel(x, y) ? 0 : 1;
+        EXPECT_EQ(differ, 0) << cam[0] << " " << cam[1];
+    }
 }
