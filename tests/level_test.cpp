@@ -2,6 +2,7 @@
 // loader refuses.
 #include "platform/binding.h"
 #include "platform/headless.h"
+#include "race/collision.h"
 #include "race/geometry.h"
 #include "race/level.h"
 #include "shell/state.h"
@@ -258,4 +259,41 @@ TEST(LevelSetup, UnloadClearsTheLevelButNotTheShip) {
     EXPECT_EQ(lvl.coinCount, 0);
     EXPECT_EQ(player.coins, 1);
     EXPECT_EQ(player.startX, 1);
+}
+
+TEST(LevelLoadLimits, ArbitraryBytesNeverGiveAGridOfTheWrongSize) {
+    // Whatever a file holds, a loaded grid is exactly w x h and the block tests stay inside it
+    // (run under AddressSanitizer to see the latter).
+    testEnterTempDir();
+    const std::string alphabet = std::string("RGBW$+-#></[=x5\r\n\r\n\x01\xff", 22) + '\0';
+    unsigned seed = 1;
+    auto next = [&seed](unsigned n) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) % n;
+    };
+    for (int file = 0; file < 300; file++) {
+        std::string bytes;
+        const unsigned length = next(200);
+        for (unsigned i = 0; i < length; i++) bytes += alphabet[next(unsigned(alphabet.size()))];
+        if (next(3))
+            bytes += "[size]\r\nw=" + std::to_string(int(next(30)) - 3) + "\r\nh=" +
+                     std::to_string(int(next(30)) - 3) + "\r\n";
+        for (int textMode : {0, 1}) {
+            if (!load(bytes, textMode)) {
+                EXPECT_TRUE(lvl.grid.empty());
+                continue;
+            }
+            ASSERT_GE(lvl.w, 1);
+            ASSERT_GE(lvl.h, 1);
+            ASSERT_EQ(int(lvl.grid.size()), lvl.w);
+            for (const std::vector<char>& column : lvl.grid) ASSERT_EQ(int(column.size()), lvl.h);
+            for (int probe = 0; probe < 20; probe++) {
+                player.x = double(next(24 * 40)) - 48;
+                player.y = double(next(24 * 40)) - 48;
+                gamePlayerEnvColl();
+                gamePlayerCoinColl();
+                gamePlayerPFinishColl();
+            }
+        }
+    }
 }
