@@ -42,22 +42,30 @@ struct Case {
 
 const Case CASES[] = {
     {"corridor", "corridor-win",
-     "state=4 frames=228 time=1550 coins=3/3 whits=0 fuel=49.07 x=234.484 y=36.000"},
+     "state=4 frames=228 time=1550 coins=3/3 whits=0 fuel=49.07 x=234.484 y=36.000"
+     " points=27150 medals=3,4,4,3 completed=1"},
     {"bend", "bend-win",
-     "state=4 frames=213 time=1300 coins=0/0 whits=0 fuel=59.38 x=49.616 y=52.171"},
+     "state=4 frames=213 time=1300 coins=0/0 whits=0 fuel=59.38 x=49.616 y=52.171"
+     " points=7000 medals=0,4,4,3 completed=1"},
     {"box", "box-hits",
-     "state=0 frames=437 time=5033 coins=1/1 whits=4 fuel=28.40 x=92.738 y=57.062 unfinished=1"},
+     "state=0 frames=437 time=5033 coins=1/1 whits=4 fuel=28.40 x=92.738 y=57.062 unfinished=1"
+     " points=0 medals=0,0,0,0 completed=0"},
     // 81 frames after the countdown: the two paused seconds are not in the time.
     {"box", "box-pause",
-     "state=0 frames=216 time=1350 coins=1/1 whits=1 fuel=29.39 x=106.337 y=60.000 unfinished=1"},
+     "state=0 frames=216 time=1350 coins=1/1 whits=1 fuel=29.39 x=106.337 y=60.000 unfinished=1"
+     " points=0 medals=0,0,0,0 completed=0"},
     {"box", "box-quit",
-     "state=0 frames=156 time=350 coins=0/1 whits=0 fuel=29.80 x=49.051 y=60.000"},
+     "state=0 frames=156 time=350 coins=0/1 whits=0 fuel=29.80 x=49.051 y=60.000"
+     " points=0 medals=0,0,0,0 completed=0"},
     {"box", "box-pause-runout",
-     "state=0 frames=156 time=350 coins=0/1 whits=0 fuel=29.80 x=49.051 y=60.000 unfinished=1"},
+     "state=0 frames=156 time=350 coins=0/1 whits=0 fuel=29.80 x=49.051 y=60.000 unfinished=1"
+     " points=0 medals=0,0,0,0 completed=0"},
     {"killer", "killer",
-     "state=2 frames=200 time=1083 coins=0/0 whits=0 fuel=49.35 x=88.331 y=36.000"},
+     "state=2 frames=200 time=1083 coins=0/0 whits=0 fuel=49.35 x=88.331 y=36.000"
+     " points=0 medals=0,0,0,0 completed=0"},
     {"corridor", "corridor-dry",
-     "state=3 frames=138 time=50 coins=0/3 whits=0 fuel=0.00 x=36.474 y=36.000"},
+     "state=3 frames=138 time=50 coins=0/3 whits=0 fuel=0.00 x=36.474 y=36.000"
+     " points=0 medals=0,0,0,0 completed=0"},
 };
 
 class Replay : public testing::TestWithParam<Case> {

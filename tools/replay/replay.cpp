@@ -8,6 +8,7 @@
 #include "platform/sound.h"
 #include "platform/video.h"
 #include "race/level.h"
+#include "race/scoring.h"
 #include "race/physics.h"
 #include "race/render.h"
 #include "shell/state.h"
@@ -225,6 +226,18 @@ ReplayResult replayRun(const Recording& recording, ReplayOptions& options) {
     r.x = player.x;
     r.y = player.y;
     r.unfinished = ranOut ? 1 : 0;
+    r.points = 0;
+    r.medals[0] = r.medals[1] = r.medals[2] = r.medals[3] = 0;
+    r.completed = 0;
+    if (r.state == STATE_FINISHED) {
+        const ScoreResult score = scoreRun(scoreInputOf(lvl, player));
+        r.points = score.totalResult;
+        r.medals[0] = score.timeMedal;
+        r.medals[1] = score.coinsMedal;
+        r.medals[2] = score.whitsMedal;
+        r.medals[3] = score.totalMedal;
+        r.completed = scoreCompletes(score, lvl.completeMedal);
+    }
     return r;
 }
 
@@ -234,5 +247,7 @@ std::string replayFormatLine(const ReplayResult& r) {
                                   r.state, r.frames, r.time, r.coins, r.coinCount, r.whits, r.fuel,
                                   r.x, r.y);
     if (r.unfinished) line += " unfinished=1";
+    line += printfText(" points=%i medals=%i,%i,%i,%i completed=%i", r.points, r.medals[0],
+                       r.medals[1], r.medals[2], r.medals[3], r.completed);
     return line;
 }

@@ -40,6 +40,11 @@ struct ReplayResult {
     double fuel;
     double x, y;    // the ship's final position
     int unfinished; // 1 when the recording ran out before the run ended
+    // Scored as the finish screen scores a map with no earlier result: only a finished run
+    // (state 4) earns points and medals.
+    int points;
+    int medals[4]; // time, coins, wall hits, total
+    int completed; // all four reach the map's required medal
 };
 
 struct ReplayOptions {
