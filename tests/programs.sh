@@ -10,7 +10,7 @@ cp -r "$run_dir"/. "$work"/
 cd "$work"
 fail=0
 for exe in quorix-desktop quorix-handheld; do
-  SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ./"$exe" </dev/null >out.txt 2>err.txt &
+  SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy stdbuf -oL ./"$exe" </dev/null >out.txt 2>err.txt &
   pid=$!
   # Past the splash (3 s) and into the menus, then ask it to quit.
   for _ in $(seq 1 100); do
