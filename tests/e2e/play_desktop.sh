@@ -1,0 +1,228 @@
+#!/usr/bin/env bash
+# The desktop game as a player meets it: quorix-desktop in a real X server (Xvfb, 1024 x 768 x 16)
+# from a scratch copy of its ready-to-run folder, driven by key presses. New Game through both
+# story pages to the galactic map, node 0, the fuel menu, a run left from the pause screen, the
+# failure screen, back to the main menu and out through the goodbye screen; then the exit status
+# and both save files. Screenshots of the way go to the output folder.
+#
+# Usage: play_desktop.sh RUN_DIR FIXTURE_DIR OUTPUT_DIR
+# Exits 77 (skipped) when Xvfb, xdotool, xwd or convert are missing, unless CI=true.
+set -u
+run_dir=$1
+fixtures=$2
+out_dir=$3
+HOLD=${QUORIX_E2E_HOLD:-0.1} # seconds a key stays down: several 60 Hz frames
+WAIT=${QUORIX_E2E_WAIT:-30}  # seconds to wait for a screen before giving up
+
+missing=()
+for tool in Xvfb xdotool xwd convert; do
+  command -v "$tool" >/dev/null 2>&1 || missing+=("$tool")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  if [ "${CI:-}" = "true" ]; then
+    echo "FAIL: the end-to-end test needs ${missing[*]}, which CI must install"
+    exit 1
+  fi
+  echo "SKIP: ${missing[*]} not installed"
+  exit 77
+fi
+if [ ! -x "$run_dir/quorix-desktop" ]; then
+  echo "FAIL: no quorix-desktop in $run_dir"
+  exit 1
+fi
+
+work=$(mktemp -d)
+xvfb_pid=""
+game_pid=""
+cleanup() {
+  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  wait 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $*"
+  shot "failure" >/dev/null 2>&1
+  echo "--- standard error of the game:"
+  cat "$work/err.txt" 2>/dev/null
+  exit 1
+}
+
+# The ready-to-run folder with a small campaign of our own and no saves of anyone's.
+cp -r "$run_dir"/. "$work"/ || fail "cannot copy $run_dir"
+rm -rf "$work/game/lvl" "$work/game/etc" "$work/game/.sav" "$work/game/.sav2"
+mkdir -p "$work/game/lvl/sq" "$work/game/etc"
+cp -r "$fixtures/game/lvl/." "$work/game/lvl/"
+cp "$fixtures/game/etc/tips.dat" "$work/game/etc/"
+cp "$fixtures/game/lvl/mm/0.dat" "$work/game/lvl/sq/moon.dat"
+mkdir -p "$out_dir"
+rm -f "$out_dir"/*.png
+
+# A display of our own: Xvfb picks a free number and tells it through a file descriptor.
+exec 3>"$work/display"
+Xvfb -displayfd 3 -screen 0 1024x768x16 -nolisten tcp >"$work/xvfb.txt" 2>&1 &
+xvfb_pid=$!
+exec 3>&-
+for _ in $(seq 1 $((WAIT * 10))); do
+  [ -s "$work/display" ] && break
+  kill -0 "$xvfb_pid" 2>/dev/null || { cat "$work/xvfb.txt"; fail "Xvfb did not start"; }
+  sleep 0.1
+done
+[ -s "$work/display" ] || fail "Xvfb gave no display number"
+export DISPLAY=":$(head -n1 "$work/display")"
+
+shot_file="$work/shot.png"
+# Takes a screenshot into shot_file; with a name, keeps a copy in the output folder.
+shot() {
+  xwd -root -silent 2>/dev/null | convert xwd:- "$shot_file" 2>/dev/null || return 1
+  [ -n "${1:-}" ] && cp "$shot_file" "$out_dir/$1.png"
+  return 0
+}
+# 0 when some pixel of the rectangle W x H + X + Y of the last screenshot is bright.
+lit() {
+  local v
+  v=$(convert "$shot_file" -crop "$1" +repage -colorspace Gray -format '%[fx:maxima>0.7]' info: 2>/dev/null)
+  [ "$v" = "1" ]
+}
+dark() { ! lit "$1"; }
+# 0 when nearly all of the rectangle is bright: a line of a screen's frame, never a few stars.
+full() {
+  local v
+  v=$(convert "$shot_file" -crop "$1" +repage -colorspace Gray -format '%[fx:mean>0.9]' info: 2>/dev/null)
+  [ "$v" = "1" ]
+}
+# Polls screenshots until the condition (a command) holds.
+await() {
+  local what=$1
+  shift
+  local deadline=$((SECONDS + WAIT))
+  while [ $SECONDS -lt $deadline ]; do
+    kill -0 "$game_pid" 2>/dev/null || fail "the game ended while waiting for $what"
+    shot && "$@" && return 0
+    sleep 0.2
+  done
+  fail "timed out waiting for $what"
+}
+press() {
+  xdotool keydown "$1"
+  sleep "$HOLD"
+  xdotool keyup "$1"
+  sleep 0.05
+}
+# Presses a key until the condition holds: a press the game did not see (a frame that came too
+# late on a loaded machine) is repeated; one it saw changes the screen and is not.
+press_until() {
+  local key=$1 what=$2
+  shift 2
+  for _ in 1 2 3; do
+    press "$key"
+    local deadline=$((SECONDS + WAIT / 3))
+    while [ $SECONDS -lt $deadline ]; do
+      kill -0 "$game_pid" 2>/dev/null || fail "the game ended while waiting for $what"
+      shot && "$@" && return 0
+      sleep 0.2
+    done
+  done
+  fail "no $what after pressing $key three times"
+}
+
+# Places of the screens' texts and lines on 1024 x 768, as rectangles WxH+X+Y. The menus' texts
+# stand on black bands and boxes; the maps and the race draw stars and blocks everywhere else, so
+# those screens are told apart by texts in boxes and by whole lines of the framed screens.
+menu_labels="24x6+15+739"      # "New Game" (the menu's lower row), inside the maps' black box
+underline_new_game="60x1+17+748"
+underline_continue="60x1+311+733"
+underline_credits="40x1+492+748"
+underline_editor="60x1+652+733"
+underline_exit="30x1+977+748"
+question_row="100x8+462+723"   # the middle of every question, on the choices' upper row
+answer_yes="30x1+12+748"       # under "Yes"
+welcome_title="64x8+480+25"
+further_title="16x8+548+25"    # the tail of "Further Infos", beyond "Welcome!"
+map_status="96x8+464+756"      # "Uncompleted!" in the galactic map's bottom box
+fuel_text="64x8+480+740"       # "Fuel: 50"
+frame_edge="1x600+15+100"      # the left edge of the outline of the framed screens
+race_fuel="40x8+266+5"         # the fuel on the race's status line
+pause_text="88x8+468+369"      # "GAME PAUSED"
+failure_cause="136x8+444+394"  # "You left the map!"
+goodbye_title="152x8+436+25"   # "Thanks for playing!"
+
+menu_on() { lit "$1" && lit "$menu_labels" && dark "$question_row"; }
+asking() { lit "$question_row"; }
+asking_yes() { lit "$question_row" && lit "$answer_yes"; }
+page_welcome() { lit "$welcome_title" && dark "$further_title"; }
+page_further() { lit "$further_title"; }
+on_map() { lit "$map_status"; }
+in_fuel_menu() { full "$frame_edge" && lit "$fuel_text"; }
+racing() { ! full "$frame_edge" && lit "$race_fuel"; }
+paused() { full "$frame_edge" && lit "$pause_text" && dark "$race_fuel"; }
+failed() { full "$frame_edge" && lit "$failure_cause" && dark "$pause_text"; }
+goodbye() { full "$frame_edge" && lit "$goodbye_title" && dark "$question_row"; }
+
+cd "$work"
+SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy} ./quorix-desktop >out.txt 2>err.txt &
+game_pid=$!
+
+# The splash lasts three seconds; then the menu opens on Continue.
+WAIT=$((WAIT * 2)) await "the main menu" menu_on "$underline_continue"
+sleep 1
+shot "01-main-menu"
+press_until Left "New Game chosen" menu_on "$underline_new_game"
+press_until d "the new-game question" asking
+shot "02-new-game-question"
+press_until Left "Yes chosen" asking_yes
+press_until d "the first story page" page_welcome
+shot "03-story-welcome"
+press_until d "the second story page" page_further
+shot "04-story-further"
+press_until d "the galactic map" on_map
+sleep 1
+shot "05-galactic-map"
+press_until d "the fuel menu of node 0" in_fuel_menu
+shot "06-fuel-menu"
+press_until d "the race" racing
+sleep 1
+shot "07-race-countdown"
+press_until KP_Enter "the pause screen" paused
+shot "08-pause"
+press_until s "the failure screen" failed
+shot "09-failure"
+press_until d "the galactic map again" on_map
+press_until KP_Enter "the main menu again" menu_on "$underline_continue"
+press_until Right "Credits chosen" menu_on "$underline_credits"
+press_until Right "Map - Editor chosen" menu_on "$underline_editor"
+press_until Right "Exit chosen" menu_on "$underline_exit"
+press_until d "the exit question" asking
+press_until Left "Yes to exit" asking_yes
+press_until d "the goodbye screen" goodbye
+shot "10-goodbye"
+
+# Leaving the goodbye screen ends the program with status 0.
+for _ in 1 2 3; do
+  press d
+  for _ in $(seq 1 $((WAIT * 10 / 3))); do
+    kill -0 "$game_pid" 2>/dev/null || break 2
+    sleep 0.1
+  done
+done
+kill -0 "$game_pid" 2>/dev/null && fail "the game is still running after the goodbye screen"
+wait "$game_pid"
+status=$?
+game_pid=""
+[ "$status" -eq 0 ] || fail "the game ended with status $status"
+
+# New Game wrote fresh records, and a run left from the pause screen recorded nothing. The desktop
+# build writes its data files as text streams: CR LF line ends.
+reset_line=$'#0/-1/-1/-1/-1/-1/-1/-1/-1\r\n'
+expected_sav=$'#0\r\n'"$reset_line$reset_line"
+expected_sav2=$'#moon/0/-1/-1/-1/-1/-1/-1/-1/-1\r\n'
+[ -f game/.sav ] || fail "no game/.sav was written"
+[ -f game/.sav2 ] || fail "no game/.sav2 was written"
+[ "$(cat game/.sav; echo x)" = "${expected_sav}x" ] || { od -c game/.sav; fail "game/.sav is not the fresh save"; }
+[ "$(cat game/.sav2; echo x)" = "${expected_sav2}x" ] || { od -c game/.sav2; fail "game/.sav2 is not the fresh save"; }
+grep -qxF "'gfxInit()' done!" out.txt || fail "no start-up line"
+
+echo "PASS: screenshots in $out_dir"
+exit 0
