@@ -125,6 +125,15 @@ int gameLoadMap(const std::string& path) {
                          std::to_string(bin) + ")");
         return 0;
     }
+    // The settings follow the grid; in a file longer than the settings reader keeps, they were
+    // cut off and the size read above is only the default.
+    long kept = 0;
+    for (char c : bytes) kept += c != ' ' && c != '\t';
+    if (kept > INI_LOAD_LIMIT) {
+        refuse(path, "it is longer than the " + std::to_string(INI_LOAD_LIMIT) +
+                         " characters whose settings can be read");
+        return 0;
+    }
     if (fileW < 1 || fileW > MAX_SIDE || fileH < 1 || fileH > MAX_SIDE) {
         refuse(path, "its [size] is " + std::to_string(fileW) + " x " + std::to_string(fileH) +
                          " blocks, each side must be 1 to " + std::to_string(MAX_SIDE));

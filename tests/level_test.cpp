@@ -161,6 +161,9 @@ const BadFile BAD_FILES[] = {
     {"HeightTooLarge", true, "RR\r\n[size]\r\nw=1\r\nh=99999\r\n", "1 x 99999 blocks"},
     {"NulByte", true, "R\0R\r\n[size]\r\nw=2\r\nh=1\r\n"s, "NUL byte at offset 1"},
     {"NotText", true, "BM\x36\x04\x01\x02\x03[size]\r\nw=2\r\nh=1\r\n", "not a text file"},
+    // 1024 full rows do not fit the settings reader: the [size] after them would be lost.
+    {"SettingsCutOff", true, std::string(1024 * 1026, 'R') + "[size]\r\nw=1024\r\nh=1024\r\n",
+     "longer than the 1048576 characters"},
     // A file without settings is a 1 x 1 level, so only an empty one lacks rows.
     {"Empty", true, "", "ends after 0 of its 1 grid rows"},
 };
