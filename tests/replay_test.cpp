@@ -141,6 +141,7 @@ TEST(ReplayTool, BadRecordingsAndArguments) {
         {"10 b\n", "line 1"},
         {"fuel lots\n", "line 1"},
         {"fuel nan\n", "line 1"},
+        {"fuel 100.5\n", "line 1: the fuel must be 0 to 100"},
         {"# fuel first\nfuel 50\n10 b+jump\n", "line 3: unknown keys 'b+jump'"},
         {"fuel 50\nten b\n", "line 2"},
         {"fuel 50\n-3 b\n", "line 2"},

@@ -119,6 +119,11 @@ bool replayParse(const std::string& text, Recording& out, std::string& error) {
                 error = lineError(number, "the first line must be 'fuel F' with a decimal number");
                 return false;
             }
+            // A tank holds at most 100; above it the thrust would run backwards.
+            if (fuel < 0.0 || fuel > 100.0) {
+                error = lineError(number, "the fuel must be 0 to 100");
+                return false;
+            }
             out.fuel = fuel;
             haveFuel = true;
             continue;
