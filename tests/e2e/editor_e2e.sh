@@ -1,60 +1,111 @@
 #!/usr/bin/env bash
-# The editor as a player uses it, in the real desktop build under Xvfb: from the main menu into
-# the editor, a new map named e2e, sized, painted with walls, a coin and a finish, test-run, saved;
-# out of the editor, New Game, over to the sidequests, the new map played to its finish; then Exit.
-# Checks the saved map byte for byte, the sidequest's saved result and the exit status, and keeps
-# screenshots of the way in the output folder.
+# The editor as a player uses it, in the real desktop build under Xvfb (1024 x 768 x 16): from the
+# main menu into the editor, a new map named e2e, sized 6 x 3, painted with walls, a coin and a
+# finish, test-run, saved; out of the editor, New Game, over to the sidequests, where e2e is the
+# only one, played to its finish; then Exit. Checks the saved map byte for byte, the sidequest's
+# saved result and the exit status, and keeps screenshots of the way in the output folder.
 #
-# Usage: editor_e2e.sh RUN_DIR [OUT_DIR]
+# Usage: editor_e2e.sh RUN_DIR FIXTURE_DIR OUTPUT_DIR
+# Exits 77 (skipped) when Xvfb, xdotool, xwd or convert are missing, unless CI=true.
+# The key and screen helpers are those of play_desktop.sh.
 set -u
-run_dir=$(cd "$1" && pwd)
-out_dir=${2:-$PWD/editor-e2e}
-mkdir -p "$out_dir"
-out_dir=$(cd "$out_dir" && pwd)
+run_dir=$1
+fixtures=$2
+out_dir=$3
+HOLD=${QUORIX_E2E_HOLD:-0.1} # seconds a key stays down: several 60 Hz frames
+WAIT=${QUORIX_E2E_WAIT:-30}  # seconds to wait for a screen before giving up
 
+missing=()
 for tool in Xvfb xdotool xwd convert; do
-  command -v $tool >/dev/null || { echo "editor e2e: $tool is missing"; exit 1; }
+  command -v "$tool" >/dev/null 2>&1 || missing+=("$tool")
 done
+if [ ${#missing[@]} -gt 0 ]; then
+  if [ "${CI:-}" = "true" ]; then
+    echo "FAIL: the end-to-end test needs ${missing[*]}, which CI must install"
+    exit 1
+  fi
+  echo "SKIP: ${missing[*]} not installed"
+  exit 77
+fi
+if [ ! -x "$run_dir/quorix-desktop" ]; then
+  echo "FAIL: no quorix-desktop in $run_dir"
+  exit 1
+fi
 
 work=$(mktemp -d)
-game_pid=
-xvfb_pid=
+xvfb_pid=""
+game_pid=""
 cleanup() {
   [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  wait 2>/dev/null
   rm -rf "$work"
 }
 trap cleanup EXIT
 
-fail=0
-check() { # description, then a command that must succeed
-  local what=$1
-  shift
-  if "$@"; then echo "ok: $what"; else echo "FAILED: $what"; fail=1; fi
+fail() {
+  echo "FAIL: $*"
+  shot "failure" >/dev/null 2>&1
+  echo "--- standard error of the game:"
+  grep -v "'iniSearch()'" "$work/err.txt" 2>/dev/null
+  exit 1
 }
 
-cp -r "$run_dir"/. "$work"/
-cd "$work"
-rm -f game/.sav game/.sav2 game/lvl/sq/e2e.dat game/lvl/sq/void.dat
+# The ready-to-run folder with the small test campaign, no sidequests and no saves.
+cp -r "$run_dir"/. "$work"/ || fail "cannot copy $run_dir"
+rm -rf "$work/game/lvl" "$work/game/etc" "$work/game/.sav" "$work/game/.sav2"
+mkdir -p "$work/game/lvl/sq" "$work/game/etc"
+cp -r "$fixtures/game/lvl/." "$work/game/lvl/"
+cp "$fixtures/game/etc/tips.dat" "$work/game/etc/"
+mkdir -p "$out_dir"
+rm -f "$out_dir"/*.png
 
-# A display of its own: Xvfb names the free number it took.
-Xvfb -displayfd 3 -screen 0 1024x768x16 -nolisten tcp 3>display.txt 2>xvfb.log &
+exec 3>"$work/display"
+Xvfb -displayfd 3 -screen 0 1024x768x16 -nolisten tcp >"$work/xvfb.txt" 2>&1 &
 xvfb_pid=$!
-for _ in $(seq 1 100); do [ -s display.txt ] && break; sleep 0.1; done
-export DISPLAY=:$(head -n1 display.txt)
+exec 3>&-
+for _ in $(seq 1 $((WAIT * 10))); do
+  [ -s "$work/display" ] && break
+  kill -0 "$xvfb_pid" 2>/dev/null || { cat "$work/xvfb.txt"; fail "Xvfb did not start"; }
+  sleep 0.1
+done
+[ -s "$work/display" ] || fail "Xvfb gave no display number"
+export DISPLAY=":$(head -n1 "$work/display")"
 
-SDL_AUDIODRIVER=dummy ./quorix-desktop >out.txt 2>err.txt &
-game_pid=$!
-for _ in $(seq 1 100); do grep -qxF "'cntrlInit()' done!" out.txt && break; sleep 0.1; done
-sleep 3.8 # the splash
-
-# Every key is held for a few 60 Hz frames and released for a few more, so each tap is one press.
+shot_file="$work/shot.png"
+shot() {
+  xwd -root -silent 2>/dev/null | convert xwd:- "$shot_file" 2>/dev/null || return 1
+  [ -n "${1:-}" ] && cp "$shot_file" "$out_dir/$1.png"
+  return 0
+}
+lit() {
+  local v
+  v=$(convert "$shot_file" -crop "$1" +repage -colorspace Gray -format '%[fx:maxima>0.7]' info: 2>/dev/null)
+  [ "$v" = "1" ]
+}
+dark() { ! lit "$1"; }
+full() {
+  local v
+  v=$(convert "$shot_file" -crop "$1" +repage -colorspace Gray -format '%[fx:mean>0.9]' info: 2>/dev/null)
+  [ "$v" = "1" ]
+}
+await() {
+  local what=$1
+  shift
+  local deadline=$((SECONDS + WAIT))
+  while [ $SECONDS -lt $deadline ]; do
+    kill -0 "$game_pid" 2>/dev/null || fail "the game ended while waiting for $what"
+    shot && "$@" && return 0
+    sleep 0.2
+  done
+  fail "timed out waiting for $what"
+}
 press() {
-  for k in "$@"; do
-    xdotool keydown "$k"
-    sleep 0.06
-    xdotool keyup "$k"
-    sleep 0.06
+  for key in "$@"; do
+    xdotool keydown "$key"
+    sleep "$HOLD"
+    xdotool keyup "$key"
+    sleep 0.05
   done
 }
 times() {
@@ -62,118 +113,203 @@ times() {
   shift
   for _ in $(seq 1 "$n"); do press "$@"; done
 }
-holdfor() {
+press_until() {
+  local key=$1 what=$2
+  shift 2
+  for _ in 1 2 3; do
+    press "$key"
+    local deadline=$((SECONDS + WAIT / 3))
+    while [ $SECONDS -lt $deadline ]; do
+      kill -0 "$game_pid" 2>/dev/null || fail "the game ended while waiting for $what"
+      shot && "$@" && return 0
+      sleep 0.2
+    done
+  done
+  fail "no $what after pressing $key three times"
+}
+# A key held down for the given seconds.
+hold() {
   xdotool keydown "$1"
   sleep "$2"
   xdotool keyup "$1"
   sleep 0.1
 }
-shot() {
+# Checks what a few taps inside one screen did: they change nothing a screen check could wait for.
+expect() {
+  local what=$1
+  shift
   sleep 0.3
-  xwd -root -silent | convert xwd:- "$out_dir/$1.png"
+  shot && "$@" || fail "$what"
 }
 
 # Desktop keys: D is B, S is X, Q is L, E is R, keypad Enter is Start, keypad period is Select.
 B=d X=s L=q R=e START=KP_Enter SELECT=KP_Decimal
 
-# Main menu, on Continue: two to the right, "Start the Map - Editor?", Yes.
-press Right Right $B Left $B
-shot 01-editor-menu
-# New Map, Yes: the value menu on the name page.
-press Down $B $B
-times 4 $X # "void" erased
-# The picker is one row of 70 on this screen: e is 5, Down jumps to the last (0, at 62), 2 is 54.
+# Places on 1024 x 768 (rectangles WxH+X+Y).
+menu_labels="24x6+15+739"
+underline_new_game="60x1+17+748"
+underline_continue="60x1+311+733"
+underline_credits="40x1+492+748"
+underline_editor="60x1+652+733"
+underline_exit="30x1+977+748"
+question_row="100x8+462+723"
+answer_yes="30x1+12+748"
+welcome_title="64x8+480+25"
+further_title="16x8+548+25"
+frame_edge="1x600+15+100"
+fuel_text="64x8+480+740"
+race_fuel="40x8+266+5"
+goodbye_title="152x8+436+25"
+editor_rule="994x1+15+38"         # the line under "MapEditor - Mainmenu"
+editor_new_map="60x1+482+201"     # the underline of "New Map", the second of seven items
+editor_question="200x8+412+364"   # a question of the editor's menu, centred at H/2 - 20
+value_rules="994x1+15+30"         # the value menu's line under its tabs ...
+value_rule_2="994x1+15+65"        # ... and under the page title
+name_e2e="24x8+500+229"           # a three-letter name centred on the name page
+name_left="8x8+492+229"
+name_right="8x8+524+229"
+canvas_right_border="1x80+647+368" # 6 x 3 blocks: the border's right side with the view on (0, 0)
+completed="104x8+900+740"         # "...completed!" ending at W - 20
+sidequest_e2e="24x8+500+25"       # the name e2e centred at the top of the sidequest screen
+sidequest_left="8x8+484+25"
+sidequest_right="8x8+532+25"
+difficulty="72x8+15+748"          # "Too easy!"
+
+menu_on() { lit "$1" && lit "$menu_labels" && dark "$question_row"; }
+asking() { lit "$question_row"; }
+asking_yes() { lit "$question_row" && lit "$answer_yes"; }
+page_welcome() { lit "$welcome_title" && dark "$further_title"; }
+page_further() { lit "$further_title"; }
+editor_menu() { full "$editor_rule" && dark "$editor_question"; }
+editor_new_map_chosen() { editor_menu && lit "$editor_new_map"; }
+editor_asking() { full "$editor_rule" && lit "$editor_question"; }
+value_menu() { full "$value_rules" && full "$value_rule_2"; }
+name_is_e2e() { value_menu && lit "$name_e2e" && dark "$name_left" && dark "$name_right"; }
+name_is_empty() { value_menu && dark "44x8+490+229"; }
+canvas() { ! full "$frame_edge" && lit "$race_fuel"; }
+canvas_six_by_three() { canvas && full "$canvas_right_border"; }
+in_fuel_menu() { full "$frame_edge" && lit "$fuel_text"; }
+racing() { ! full "$frame_edge" && lit "$race_fuel"; }
+finished() { full "$frame_edge" && lit "$completed"; }
+on_sidequest_e2e() {
+  lit "$sidequest_e2e" && dark "$sidequest_left" && dark "$sidequest_right" && lit "$difficulty"
+}
+goodbye() { full "$frame_edge" && lit "$goodbye_title" && dark "$question_row"; }
+
+cd "$work"
+SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy} ./quorix-desktop >out.txt 2>err.txt &
+game_pid=$!
+
+WAIT=$((WAIT * 2)) await "the main menu" menu_on "$underline_continue"
+sleep 1
+press_until Right "Credits chosen" menu_on "$underline_credits"
+press_until Right "Map - Editor chosen" menu_on "$underline_editor"
+press_until $B "the editor question" asking
+press_until Left "Yes to the editor" asking_yes
+press_until $B "the editor's menu" editor_menu
+shot "01-editor-menu"
+
+# New Map and Yes: the value menu opens on the name page with the name void.
+press_until Down "New Map chosen" editor_new_map_chosen
+press_until $B "the new-map question" editor_asking
+press_until $B "the value menu" value_menu
+times 4 $X
+expect "the name void erased" name_is_empty
+# The picker is one row of 70 here: e is 5; Down stops at the last character (0, at 62); 2 is 54.
 times 5 Right
 press $B Down
 times 8 Left
 press $B Up
 times 5 Right
 press $B
-shot 02-name
-# Size: six blocks wide, three high.
+expect "the name e2e typed" name_is_e2e
+shot "02-name"
+# General page: six blocks wide, three high.
 press $R
 times 4 Right
 press Down Right
-shot 03-size
-press $SELECT
-# The canvas: the start at the top-left, the finish one block right of and below it.
-# Palette: 0 empty, 4 white wall, 5 coin, 10 finish.
+shot "03-size"
+press_until $SELECT "the canvas" canvas
+expect "a map of 6 x 3 blocks" canvas_six_by_three
+
+# The canvas: the start at the top-left, the finish one block right of and below it. The palette
+# runs empty, four walls (white is 4), coin (5), pads, killer, start, finish (10).
 times 10 $R
-press Right Right $B # a finish at (2, 0)
+press Right Right $B                    # a finish at (2, 0)
 times 6 $L
-press Down $B Left $B Left $B # walls under it; the old finish gives way, another one exists
+press Down $B Left $B Left $B           # white walls under it; the old finish gives way now
 press Right Right Right $B Right $B Right $B
 press $R Up
 times 4 Left
-press $B # a coin at (1, 0)
-shot 04-painted
-# Test Map: fuel 50, thrust to the finish, the editor's own finish screen.
-press $START
-times 5 Down
-press $B $B
-holdfor $B 4.5
-shot 05-test-finish
-press $B
-# Save Map, Yes; then Start and Yes leave the editor.
-press Up Up $B $B
+press $B                                # a coin at (1, 0)
 sleep 0.5
-press $START $B
-shot 06-main-menu-again
+shot "04-painted"
+
+# Test Map: fuel 50, thrust to the finish, the editor's own finish screen.
+press_until $START "the editor's menu from the canvas" editor_menu
+times 5 Down
+press_until $B "the test run's fuel menu" in_fuel_menu
+press_until $B "the test run" racing
+hold $B 4.5
+await "the test run's finish screen" finished
+shot "05-test-finish"
+press_until $B "the editor's menu after the test" editor_menu
+
+# Save Map and Yes, then Start and Yes leave the editor.
+press Up Up
+press_until $B "the save question" editor_asking
+press_until $B "the menu after saving" editor_menu
+press_until $START "the quit question" editor_asking
+press_until $B "the main menu after the editor" menu_on "$underline_continue"
+shot "06-main-menu-again"
 
 expected=$(printf '%s\r\n' '>$<///' WWWWWW ////// '' '[start]' direction=0 '' '[size]' h=3 w=6 \
   '' '[total]' gold=0 silver=0 bronze=0 '' '[time]' gold=0 silver=0 bronze=0 max=0 '' \
   '[whits]' gold=0 silver=0 bronze=0 max=0 '' '[coins]' gold=0 silver=0 bronze=0 '' \
   '[complete]' medal=0 | od -An -tx1)
-check "the map is saved as game/lvl/sq/e2e.dat, every line ended by CR LF" \
-  test "$(od -An -tx1 game/lvl/sq/e2e.dat 2>/dev/null)" = "$expected"
-check "the new map's file was renamed, not copied" test ! -e game/lvl/sq/void.dat
+[ -f game/lvl/sq/e2e.dat ] || fail "no game/lvl/sq/e2e.dat was saved"
+[ "$(od -An -tx1 game/lvl/sq/e2e.dat)" = "$expected" ] ||
+  { od -c game/lvl/sq/e2e.dat; fail "game/lvl/sq/e2e.dat is not the map painted"; }
+[ ! -e game/lvl/sq/void.dat ] || fail "the new map's file void.dat was not renamed"
+[ -z "$(ls -A game/lvl/sq | grep -vx e2e.dat)" ] || fail "more files than e2e.dat in game/lvl/sq"
 
-# Where e2e stands in the sidequest row: the folder's listing order, level files only.
-index=-1
-i=0
-while IFS= read -r f; do
-  [ "${f%%.dat*}.dat" = "$f" ] || continue
-  [ "$f" = e2e.dat ] && index=$i
-  i=$((i + 1))
-done < <(ls -U1a game/lvl/sq)
-check "e2e is a level file of the sidequest folder" test $index -ge 0
-
-# New Game, Yes, the two story pages, the galactic map; R switches to the sidequests.
-press Left $B Left $B
-sleep 0.5
-press $B
-sleep 0.5
-press $B
-sleep 0.8
-press $R
-sleep 2.5
-times $index Right
-sleep 1.5
-shot 07-sidequests
-press $B $B
-holdfor $B 4.5
-shot 08-sidequest-finish
-press $B
-sleep 0.5
-check "the sidequest e2e is saved as completed" grep -q '^#e2e/1/' game/.sav2
+# New Game through the story to the galactic map; R switches to the sidequests.
+press_until Left "New Game chosen" menu_on "$underline_new_game"
+press_until $B "the new-game question" asking
+press_until Left "Yes chosen" asking_yes
+press_until $B "the first story page" page_welcome
+press_until $B "the second story page" page_further
+press_until $B "the galactic map" lit "96x8+464+756"
+press_until $R "the sidequest e2e" on_sidequest_e2e
+shot "07-sidequests"
+press_until $B "the fuel menu of e2e" in_fuel_menu
+press_until $B "the race on e2e" racing
+hold $B 4.5
+await "the finish screen of e2e" finished
+shot "08-sidequest-finish"
+press_until $B "the sidequest screen again" on_sidequest_e2e
+grep -q '^#e2e/1/' game/.sav2 || { cat game/.sav2; fail "e2e is not saved as completed in game/.sav2"; }
 
 # Start back to the main menu, over to Exit, Yes, past the goodbye screen.
-press $START
-sleep 0.5
-press Right Right Right $B Left $B
-shot 09-goodbye
-press $B
-for _ in $(seq 1 50); do kill -0 $game_pid 2>/dev/null || break; sleep 0.1; done
-if kill -0 $game_pid 2>/dev/null; then
-  echo "FAILED: the game did not end after the goodbye screen"
-  fail=1
-else
-  wait $game_pid
-  status=$?
-  game_pid=
-  check "the game ended with status 0" test $status -eq 0
-fi
+press_until $START "the main menu again" menu_on "$underline_continue"
+press_until Right "Credits chosen" menu_on "$underline_credits"
+press_until Right "Map - Editor chosen" menu_on "$underline_editor"
+press_until Right "Exit chosen" menu_on "$underline_exit"
+press_until $B "the exit question" asking
+press_until Left "Yes to exit" asking_yes
+press_until $B "the goodbye screen" goodbye
+for _ in 1 2 3; do
+  press $B
+  for _ in $(seq 1 $((WAIT * 10 / 3))); do
+    kill -0 "$game_pid" 2>/dev/null || break 2
+    sleep 0.1
+  done
+done
+kill -0 "$game_pid" 2>/dev/null && fail "the game is still running after the goodbye screen"
+wait "$game_pid"
+status=$?
+game_pid=""
+[ "$status" -eq 0 ] || fail "the game ended with status $status"
 
-cp err.txt "$out_dir/stderr.txt"
-[ $fail -eq 0 ] || { echo "screenshots and standard error in $out_dir"; }
-exit $fail
+echo "PASS: screenshots in $out_dir"
+exit 0
