@@ -141,9 +141,8 @@ void storyDrawMillionPage(int page) {
 }
 
 const char* const GOODBYE_SOURCE_TEXT =
-    "Quorix! is free software: its whole source code comes with the game and can be had from the "
-    "project's repository, where you can also reach its makers with questions, ideas and bug "
-    "reports. ";
+    "The whole source code of Quorix! can be had from the project's repository, where you can "
+    "also reach its makers with questions, ideas and bug reports. ";
 const char* const GOODBYE_MEDIA_TEXT =
     "All pictures and sounds of this game are the project's own work, made by its own tools when "
     "the game is built. ";

@@ -177,7 +177,7 @@ TEST_P(StoryTest, GoodbyeEndsInThePressFrameWithoutClickAndFitsAboveItsLastWord)
     EXPECT_EQ(headlessFramesPresented(), 1);
     expectFrame(1, false);
     expectText(1, W / 2 - 76, 25, "Thanks for playing!");
-    expectText(1, 30, 50, "Quorix!");
+    expectText(1, 30, 50, "The");
     expectText(1, W - 87, H - 35, "Goodbye!");
     // Both paragraphs end above the farewell, which has its line to itself.
     EXPECT_FALSE(anyLit(frames.at(1), 16, H - 45, W - 32, 10));
