@@ -233,6 +233,30 @@ TEST_P(MainMenuTest, CreditsAndEditorComeBackToAFreshMenuVisit) {
     EXPECT_EQ(headlessQueuedFrames(), 0);
 }
 
+TEST_P(MainMenuTest, BlackFrameLeavesAWindowOnTheMapAndTheTitleSitsOnTop) {
+    for (SDL_Surface*& wall : media.block_colours)
+        wall = solidPicture(24, 48, 255, 255, 0);
+    media.title = solidPicture(100, 50, 0, 255, 255);
+    const TestRGB wall = testPixel(0, 0, media.block_colours[0]);
+    const TestRGB title = testPixel(0, 0, media.title);
+    keys({KEY_RIGHT, KEY_RIGHT, KEY_RIGHT, KEY_B, KEY_LEFT, KEY_B});
+    EXPECT_EQ(gameMainmenu(), 0);
+    SDL_Surface* f = frames.at(1);
+    // The camera starts on the start block's centre (60, 60): the map's top row of walls lies
+    // across the top band's lower edge on the small screen, its right column across the right
+    // band on the large one.
+    if (H == 240) {
+        EXPECT_EQ(testPixel(W / 2, 80, f), wall);
+        EXPECT_FALSE(lit(f, W / 2, 72));
+    } else {
+        EXPECT_EQ(testPixel(W - 18, H / 2, f), wall);
+        EXPECT_FALSE(lit(f, W - 9, H / 2));
+    }
+    EXPECT_EQ(testPixel(W / 2 - 50, 10, f), title);
+    EXPECT_EQ(testPixel(W / 2 + 49, 59, f), title);
+    EXPECT_FALSE(lit(f, W / 2 - 51, 30));
+}
+
 TEST_P(MainMenuTest, WithoutDemonstrationMapTitleOrTipsTheMenuStillWorks) {
     std::remove("game/lvl/ex.dat");
     media.title = nullptr;
