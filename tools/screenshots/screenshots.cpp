@@ -55,21 +55,22 @@ void press(unsigned key, int idleBefore = 3) {
 
 // The player's keys from the main menu to the goodbye screen.
 void script() {
-    headlessQueueKeys(0, 260);          // the menu with its gliding map and the tip ticker
-    press(KEY_LEFT);                    // New Game
+    headlessQueueKeys(0, 260); // the menu with its gliding map and the tip ticker
+    press(KEY_LEFT);           // New Game
     press(KEY_B);
-    press(KEY_LEFT);                    // Yes
+    press(KEY_LEFT); // Yes
     press(KEY_B);
-    press(KEY_B, 30);                   // the two story pages
+    press(KEY_B, 30); // the two story pages
     press(KEY_B, 30);
-    press(KEY_B, 60);                   // node 0 on the galactic map
-    press(KEY_B, 60);                   // the fuel menu's 50
-    headlessQueueKeys(KEY_B, 900);      // full thrust to the finish
-    press(KEY_B, 60);                   // past the finish screen
-    press(KEY_DOWN, 60);                // the open path towards node 1
-    press(KEY_START, 120);              // back to the main menu
-    for (unsigned key : {KEY_RIGHT, KEY_RIGHT, KEY_RIGHT, KEY_B, KEY_LEFT, KEY_B}) press(key);
-    press(KEY_B);                       // leaves the goodbye screen
+    press(KEY_B, 60);              // node 0 on the galactic map
+    press(KEY_B, 60);              // the fuel menu's 50
+    headlessQueueKeys(KEY_B, 900); // full thrust to the finish
+    press(KEY_B, 60);              // past the finish screen
+    press(KEY_DOWN, 60);           // the open path towards node 1
+    press(KEY_START, 120);         // back to the main menu
+    for (unsigned key : {KEY_RIGHT, KEY_RIGHT, KEY_RIGHT, KEY_B, KEY_LEFT, KEY_B})
+        press(key);
+    press(KEY_B); // leaves the goodbye screen
     headlessQueueKeys(0, 2);
 }
 
