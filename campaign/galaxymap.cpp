@@ -153,7 +153,22 @@ void galaxyEnter(int reentry) {
     }
 }
 
-// Without a single node there is nothing to show or start; the player is told so and goes back.
+void galaxyDrawEmpty(bool sidequests) {
+    const int w = screenW(), h = screenH();
+    gameDrawStars();
+    gfxDrawRectangle(gfx_screen, 15, 15, w - 30, h - 30, WHITE);
+    gfxDrawLine(gfx_screen, 15, 43, w - 16, 43, WHITE);
+    const std::string title = "Galactic map";
+    const std::string lines[3] = {"No campaign is installed!",
+                                  "Press B to return to the main menu.",
+                                  sidequests ? "Press R to play the sidequests." : ""};
+    drawText(w / 2 - 4 * int(title.size()), 25, title);
+    for (int i = 0; i < 3; i++)
+        drawText(w / 2 - 4 * int(lines[i].size()), h / 2 - 20 + 20 * i, lines[i]);
+}
+
+// Without a single node there is nothing to show or start; the player is told so and goes back
+// (or on to the sidequests, which need no campaign), so the run loop never spins.
 const char* galaxyEmpty() {
     const bool sidequests = sqlist.count > 0;
     for (;;) {
@@ -168,17 +183,7 @@ const char* galaxyEmpty() {
             game_gm_cselection = 1;
             return nullptr;
         }
-        const int w = screenW(), h = screenH();
-        gameDrawStars();
-        gfxDrawRectangle(gfx_screen, 15, 15, w - 30, h - 30, WHITE);
-        gfxDrawLine(gfx_screen, 15, 43, w - 16, 43, WHITE);
-        const std::string title = "Galactic map";
-        const std::string lines[3] = {"No campaign is installed!",
-                                      "Press B to return to the main menu.",
-                                      sidequests ? "Press R to play the sidequests." : ""};
-        drawText(w / 2 - 4 * int(title.size()), 25, title);
-        for (int i = 0; i < 3; i++)
-            drawText(w / 2 - 4 * int(lines[i].size()), h / 2 - 20 + 20 * i, lines[i]);
+        galaxyDrawEmpty(sidequests);
         gfxShowScreen();
     }
 }
