@@ -7,6 +7,7 @@
 #include "shell/state.h"
 #include "tests/fixtures/screens/screentest.h"
 
+#include <cstdio>
 #include <gtest/gtest.h>
 #include <regex>
 #include <vector>
@@ -27,7 +28,8 @@ bool showsCentred(int y, const std::string& text) {
 
 // One letter per presented frame: M main menu, S new-game story, C credits, E editor, G/g the
 // galactic map with/without its texts (g while the display slides in), Q/q the same for the
-// sidequest map, F fuel menu, L level, P pause, X failure screen, B goodbye, ? anything else.
+// sidequest map, N the notice of a missing campaign, F fuel menu, L level, P pause, X failure
+// screen, B goodbye, ? anything else.
 char screenOf() {
     if (shows(W / 2 - 76, 25, "Thanks for playing!")) return 'B';
     if (shows(15, H - 30, "New Game") || shows(15, H - 30, "Yes")) return 'M';
@@ -37,6 +39,7 @@ char screenOf() {
     if (shows(W / 2 - 32, H - 28, "Fuel: 50")) return 'F';
     if (shows(W / 2 - 44, H / 2 - 15, "GAME PAUSED")) return 'P';
     if (showsCentred(25, "You failed on First Light!")) return 'X';
+    if (showsCentred(H / 2 - 20, "No campaign is installed!")) return 'N';
     // The story's last frame: its frame alone.
     if (lit(gfx_screen, 15, H / 2) && lit(gfx_screen, W / 2, 43) &&
         !anyLit(gfx_screen, 16, 16, W - 32, 27) && !anyLit(gfx_screen, 16, 44, W - 32, H - 60))
@@ -172,6 +175,21 @@ TEST_F(RunLoopTest, SwitchingMapScreensFliesInWithReentryAndAfterARunWithout) {
     EXPECT_EQ(headlessQueuedFrames(), 0);
     expectScreens("M+S+G+q{113}Q+g{113}G+q+F+Q+M+B+");
     EXPECT_EQ(game_sq_lastmap, 0);
+}
+
+TEST_F(RunLoopTest, WithoutACampaignTheMapScreensWaitForThePlayerInsteadOfSpinning) {
+    std::remove("game/lvl/mm/main.dat");
+    std::remove("game/lvl/sq/moon.dat");
+    newGame();
+    idle(30);
+    keys({KEY_R}); // no sidequests either: nothing to switch to
+    idle(30);
+    keys({KEY_B}); // back to the main menu
+    exitFromMenu();
+    game();
+    EXPECT_EQ(headlessQueuedFrames(), 0);
+    expectScreens("M+S+N+M+B+");
+    EXPECT_EQ(testReadFile("game/.sav"), "#0\n");
 }
 
 } // namespace
