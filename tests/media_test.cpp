@@ -25,7 +25,7 @@ struct PictureSize {
 };
 
 const PictureSize PICTURES[] = {
-    {"game/gfx/menu/title.bmp", 120, 300, 30, 60}, // fits the main menu's 75-pixel band at y 10
+    {"game/gfx/menu/title.bmp", 120, 300, 30, 50}, // from y 10, ends above the tip ticker at y 60
     // Nodes leave 24 pixels free around their centre for the paths.
     {"game/gfx/map/map.bmp", 16, 48, 16, 48},
     {"game/gfx/map/uncompleted.bmp", 16, 48, 16, 48},

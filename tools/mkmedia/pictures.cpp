@@ -539,8 +539,9 @@ Rgba pathMarkShader(double x, double y, bool open) {
 // ---- title, splash, icon ----
 
 Image titlePicture() {
-    const int w = 252, h = 58;
-    Lettering l = letteringIn("Quorix!", 44, 0.07, 0.2, 2.4, w, h);
+    // At most 50 high: drawn at y 10 in the main menu, it must end above the tip ticker at y 60.
+    const int w = 218, h = 50;
+    Lettering l = letteringIn("Quorix!", 38, 0.07, 0.2, 2.2, w, h);
     Image img = imgMake(w, h);
     imgPaint(img, 0, 0, w, h, [&](double x, double y) {
         Rgba halo = CLEAR;
