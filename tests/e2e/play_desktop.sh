@@ -14,41 +14,7 @@ out_dir=$3
 HOLD=${QUORIX_E2E_HOLD:-0.1} # seconds a key stays down: several 60 Hz frames
 WAIT=${QUORIX_E2E_WAIT:-30}  # seconds to wait for a screen before giving up
 
-missing=()
-for tool in Xvfb xdotool xwd convert; do
-  command -v "$tool" >/dev/null 2>&1 || missing+=("$tool")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  if [ "${CI:-}" = "true" ]; then
-    echo "FAIL: the end-to-end test needs ${missing[*]}, which CI must install"
-    exit 1
-  fi
-  echo "SKIP: ${missing[*]} not installed"
-  exit 77
-fi
-if [ ! -x "$run_dir/quorix-desktop" ]; then
-  echo "FAIL: no quorix-desktop in $run_dir"
-  exit 1
-fi
-
-work=$(mktemp -d)
-xvfb_pid=""
-game_pid=""
-cleanup() {
-  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-  wait 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-  echo "FAIL: $*"
-  shot "failure" >/dev/null 2>&1
-  echo "--- standard error of the game:"
-  cat "$work/err.txt" 2>/dev/null
-  exit 1
-}
+. "$(dirname "$0")/lib.sh"
 
 # The ready-to-run folder with a small campaign of our own and no saves of anyone's.
 cp -r "$run_dir"/. "$work"/ || fail "cannot copy $run_dir"
@@ -59,74 +25,6 @@ cp "$fixtures/game/etc/tips.dat" "$work/game/etc/"
 cp "$fixtures/game/lvl/mm/0.dat" "$work/game/lvl/sq/moon.dat"
 mkdir -p "$out_dir"
 rm -f "$out_dir"/*.png
-
-# A display of our own: Xvfb picks a free number and tells it through a file descriptor.
-exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 1024x768x16 -nolisten tcp >"$work/xvfb.txt" 2>&1 &
-xvfb_pid=$!
-exec 3>&-
-for _ in $(seq 1 $((WAIT * 10))); do
-  [ -s "$work/display" ] && break
-  kill -0 "$xvfb_pid" 2>/dev/null || { cat "$work/xvfb.txt"; fail "Xvfb did not start"; }
-  sleep 0.1
-done
-[ -s "$work/display" ] || fail "Xvfb gave no display number"
-export DISPLAY=":$(head -n1 "$work/display")"
-
-shot_file="$work/shot.png"
-# Takes a screenshot into shot_file; with a name, keeps a copy in the output folder.
-shot() {
-  xwd -root -silent 2>/dev/null | convert xwd:- "$shot_file" 2>/dev/null || return 1
-  [ -n "${1:-}" ] && cp "$shot_file" "$out_dir/$1.png"
-  return 0
-}
-# 0 when some pixel of the rectangle W x H + X + Y of the last screenshot is bright.
-lit() {
-  local v
-  v=$(convert "$shot_file" -crop "$1" +repage -colorspace Gray -format '%[fx:maxima>0.7]' info: 2>/dev/null)
-  [ "$v" = "1" ]
-}
-dark() { ! lit "$1"; }
-# 0 when nearly all of the rectangle is bright: a line of a screen's frame, never a few stars.
-full() {
-  local v
-  v=$(convert "$shot_file" -crop "$1" +repage -colorspace Gray -format '%[fx:mean>0.9]' info: 2>/dev/null)
-  [ "$v" = "1" ]
-}
-# Polls screenshots until the condition (a command) holds.
-await() {
-  local what=$1
-  shift
-  local deadline=$((SECONDS + WAIT))
-  while [ $SECONDS -lt $deadline ]; do
-    kill -0 "$game_pid" 2>/dev/null || fail "the game ended while waiting for $what"
-    shot && "$@" && return 0
-    sleep 0.2
-  done
-  fail "timed out waiting for $what"
-}
-press() {
-  xdotool keydown "$1"
-  sleep "$HOLD"
-  xdotool keyup "$1"
-  sleep 0.05
-}
-# Presses a key until the condition holds: a press the game did not see (a frame that came too
-# late on a loaded machine) is repeated; one it saw changes the screen and is not.
-press_until() {
-  local key=$1 what=$2
-  shift 2
-  for _ in 1 2 3; do
-    press "$key"
-    local deadline=$((SECONDS + WAIT / 3))
-    while [ $SECONDS -lt $deadline ]; do
-      kill -0 "$game_pid" 2>/dev/null || fail "the game ended while waiting for $what"
-      shot && "$@" && return 0
-      sleep 0.2
-    done
-  done
-  fail "no $what after pressing $key three times"
-}
 
 # Places of the screens' texts and lines on 1024 x 768, as rectangles WxH+X+Y. The menus' texts
 # stand on black bands and boxes; the maps and the race draw stars and blocks everywhere else, so
