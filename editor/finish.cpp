@@ -38,19 +38,9 @@ static void finishDraw(const FinishView& view) {
 void editorDrawMapFinish(const ScoreResult* score) { finishDraw(finishView(score)); }
 
 void editorMapFinishScreen() {
-    const int state = lvl.state;
-    if (state == STATE_FINISHED)
-        sfxPlaySFX(media.sfx_success);
-    else if (state != STATE_CANCELLED)
-        sfxPlaySFX(media.sfx_failure);
-    if (state == STATE_CANCELLED) return;
-
     ScoreResult score{};
-    if (state == STATE_FINISHED) {
-        score = scoreRun(scoreInputOf(lvl, player));
-        scoreStore(score, lvl);
-    }
-    const FinishView view = finishView(state == STATE_FINISHED ? &score : nullptr);
+    if (!gameFinishRun(score)) return;
+    const FinishView view = finishView(lvl.state == STATE_FINISHED ? &score : nullptr);
     for (;;) {
         cntrlUpdate();
         const int b = cntrl_key.b.pressed, x = cntrl_key.x.pressed;

@@ -177,23 +177,32 @@ static MapResult* finishRecord(std::string& name) {
     return nullptr;
 }
 
-void gameMapFinishScreen() {
+int gameFinishRun(ScoreResult& score) {
     const int state = lvl.state;
     if (state == STATE_FINISHED)
         sfxPlaySFX(media.sfx_success);
     else if (state != STATE_CANCELLED)
         sfxPlaySFX(media.sfx_failure);
-    if (state == STATE_CANCELLED) return;
+    if (state == STATE_CANCELLED) return 0;
+    score = ScoreResult{};
+    if (state == STATE_FINISHED) {
+        score = scoreRun(scoreInputOf(lvl, player));
+        scoreStore(score, lvl);
+    }
+    return 1;
+}
 
+void gameMapFinishScreen() {
+    ScoreResult score{};
+    if (!gameFinishRun(score)) return;
+
+    const int state = lvl.state;
     FinishView view{};
     view.state = state;
     view.coinCount = lvl.coinCount;
     view.completeMedal = lvl.completeMedal;
     MapResult* record = finishRecord(view.name);
-    ScoreResult score{};
     if (state == STATE_FINISHED) {
-        score = scoreRun(scoreInputOf(lvl, player));
-        scoreStore(score, lvl);
         view.score = &score;
         if (record) {
             gameMergeResult(*record, score, lvl.completeMedal);

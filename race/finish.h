@@ -10,6 +10,10 @@ struct ScoreResult;
 // record and saves; then shows the result until B or X. A cancelled run shows and records nothing.
 void gameMapFinishScreen();
 
+// The start of both finish screens: plays the end sound of the run in lvl and scores a finished
+// run into score and lvl's results. Returns 0 for a cancelled run, which shows nothing.
+int gameFinishRun(ScoreResult& score);
+
 // What a finish screen shows about one run. The editor's test run has no record: its screen
 // draws no record markers and judges the run by its own medals only.
 struct FinishView {
