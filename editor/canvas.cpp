@@ -96,8 +96,11 @@ static void canvasMove() {
     if (cntrl_key.start.pressed) sfxPlaySFX(media.sfx_button);
     for (int moved : {left, right, up, down})
         if (moved) sfxPlaySFX(media.sfx_button);
-    c.x += right - left;
-    c.y += down - up;
+    // One after the other: Left and Right together at the right edge step left and back again.
+    if (left) c.x--;
+    if (editorKeyActs(cntrl_key.right) && c.x < lvl.w - 1) c.x++;
+    if (up) c.y--;
+    if (editorKeyActs(cntrl_key.down) && c.y < lvl.h - 1) c.y++;
 }
 
 static void canvasChooseBlock() {

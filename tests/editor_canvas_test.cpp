@@ -90,6 +90,26 @@ TEST_F(Canvas, CursorStaysOnTheMap) {
     EXPECT_NEAR(camera.x, 11 * 24 + 12, 0.5);
 }
 
+TEST_F(Canvas, OppositeKeysTogetherMoveOneAfterTheOther) {
+    // Left then Right: in the middle and at the right edge the cursor ends where it was, at the
+    // left edge only Right moves. Up and Down alike.
+    const struct {
+        int startX, startY, x, y;
+    } cases[] = {{5, 1, 5, 1}, {11, 2, 11, 2}, {0, 0, 1, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.startX) + ", " + std::to_string(c.startY));
+        editor_cursor = EditorCursor{};
+        openWideMap();
+        tap(KEY_RIGHT, c.startX);
+        tap(KEY_DOWN, c.startY);
+        tap(KEY_LEFT | KEY_RIGHT | KEY_UP | KEY_DOWN);
+        quitFromCanvas();
+        editor();
+        EXPECT_EQ(editor_cursor.x, c.x);
+        EXPECT_EQ(editor_cursor.y, c.y);
+    }
+}
+
 TEST_F(Canvas, HoldingBWhileMovingPaintsThePathButNotStartOrFinish) {
     openWideMap();
     tap(KEY_R); // red wall
