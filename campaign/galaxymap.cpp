@@ -14,6 +14,7 @@
 #include "shell/stars.h"
 #include "shell/state.h"
 
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <iomanip>
@@ -121,7 +122,10 @@ void galaxyTotals() {
     gm.totalPoints = gm.bronze = gm.silver = gm.gold = 0;
     for (int i = 0; nodeExists(i); i++) {
         const MapResult& r = nodeResult(i);
-        if (r.bestPoints > 0) gm.totalPoints += r.bestPoints;
+        // Saturating: a damaged save with huge bests must not overflow the sum.
+        if (r.bestPoints > 0)
+            gm.totalPoints = r.bestPoints > INT_MAX - gm.totalPoints ? INT_MAX
+                                                                     : gm.totalPoints + r.bestPoints;
         galaxyCountMedal(r.timeMedal);
         galaxyCountMedal(r.coinMedal);
         galaxyCountMedal(r.crashMedal);

@@ -12,6 +12,7 @@
 #include "tests/fixtures/screens/screentest.h"
 
 #include <cmath>
+#include <climits>
 #include <gtest/gtest.h>
 
 using namespace screentest;
@@ -267,6 +268,18 @@ TEST_P(GalaxyMapTest, GroupsNeedPathsAndChoicesWrapBothWays) {
     EXPECT_TRUE(markerAt(b2 + 4, closed, 0, 2));
     EXPECT_TRUE(markerAt(b2 + 6, closed, 0, 1));
     EXPECT_TRUE(markerAt(b2 + 8, closed, 0, 2));
+}
+
+TEST_P(GalaxyMapTest, TotalOfDamagedHugeBestsSaturates) {
+    loadGraph();
+    result(0).bestPoints = INT_MAX;
+    result(1).bestPoints = INT_MAX;
+    sav.millionShown = 1;
+    sqlist.count = 0;
+    idle(1);
+    press(KEY_START);
+    EXPECT_EQ(gameMainMap(0), nullptr);
+    expectText(1, 20, H - 16, "2147483647");
 }
 
 TEST_P(GalaxyMapTest, MillionPointsStoryOnceAndSaved) {
