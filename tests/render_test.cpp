@@ -314,13 +314,21 @@ TEST_P(RenderAtSize, WallsMatchQuarterByQuarterDrawingAtAnyCameraPosition) {
             if (r < 4) blocks.push_back({{x, y}, "RGBW"[r]});
         }
     setGrid(gw, gh, blocks);
+    // Without icons the status line is white text only, so the top rows, where quarters cut by
+    // the screen's edge join at negative positions, can be compared too.
+    media.small_coin = media.small_fuel = media.small_clock = media.small_whit = nullptr;
     const double cams[][2] = {{W / 2.0, H / 2.0},           {W / 2.0 - 5.5, H / 2.0 - 0.25},
                               {W / 2.0 + 30.7, H / 2.0 + 13.3}, {W / 2.0 + 100.0000001, H / 2.0 + 1e-9},
-                              {W / 2.0 + 6.5, H / 2.0 + 99.99}, {W / 2.0 + 185.5, H / 2.0 + 175.5}};
+                              {W / 2.0 + 6.5, H / 2.0 + 99.99}, {W / 2.0 + 185.5, H / 2.0 + 175.5},
+                              // -12.5 and -0.5 truncate to -12 and 0: joined across the edge.
+                              {W / 2.0 + 36.5, H / 2.0 + 12.5},
+                              // -11.5 and 0.5 truncate to -11 and 0: overlapping, not joined.
+                              {W / 2.0 + 11.5, H / 2.0 + 23.75}};
+    const TestRGB white{255, 255, 255};
     for (const auto& cam : cams) {
         draw(cam[0], cam[1]);
         std::vector<TestRGB> drawn;
-        for (int y = 16; y < H; y++)
+        for (int y = 0; y < H; y++)
             for (int x = 0; x < W; x++) drawn.push_back(testPixel(x, y));
         // The drawing rule taken literally: four quarters per wall, positions truncated.
         SDL_FillRect(gfx_screen, nullptr, 0);
@@ -343,8 +351,9 @@ TEST_P(RenderAtSize, WallsMatchQuarterByQuarterDrawingAtAnyCameraPosition) {
                 }
             }
         int differ = 0;
-        for (int y = 16, n = 0; y < H; y++)
-            for (int x = 0; x < W; x++, n++) differ += drawn[n] == testPixel(x, y) ? 0 : 1;
+        for (int y = 0, n = 0; y < H; y++)
+            for (int x = 0; x < W; x++, n++)
+                differ += drawn[n] == white || drawn[n] == testPixel(x, y) ? 0 : 1;
         EXPECT_EQ(differ, 0) << cam[0] << " " << cam[1];
     }
 }
