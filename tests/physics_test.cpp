@@ -358,3 +358,50 @@ TEST(Physics, TurningIsUnboundedAndBothKeysCancel) {
     frame(KEY_RIGHT);
     EXPECT_NEAR(player.angle, 9.9, 1e-9);
 }
+
+namespace {
+class PauseAtSize : public testing::TestWithParam<std::pair<int, int>> {};
+} // namespace
+
+INSTANTIATE_TEST_SUITE_P(BothScreens, PauseAtSize,
+                         testing::Values(std::make_pair(320, 240), std::make_pair(1024, 768)),
+                         [](const testing::TestParamInfo<std::pair<int, int>>& info) {
+                             return std::to_string(info.param.first) + "x" +
+                                    std::to_string(info.param.second);
+                         });
+
+TEST_P(PauseAtSize, PauseScreenIsItsFrameAndThreeCentredTextsOnBlack) {
+    testOpenScreen(GetParam().first, GetParam().second);
+    const int W = gfx_screen->w, H = gfx_screen->h;
+    startRun({"RRR", "R/R", "RRR"}, 1, 1);
+    pastCountdown();
+    std::vector<TestRGB> shown;
+    headlessSetFrameHook([&shown, W, H](long) {
+        if (!shown.empty()) return;
+        for (int y = 0; y < H; y++)
+            for (int x = 0; x < W; x++) shown.push_back(testPixel(x, y));
+    });
+    headlessQueueKeys(KEY_START, 1);
+    headlessQueueKeys(0, 2);
+    headlessQueueKeys(KEY_B, 1);
+    cntrlUpdate();
+    gameCalculate();
+    headlessSetFrameHook(nullptr);
+    ASSERT_EQ(int(shown.size()), W * H);
+    EXPECT_EQ(game_levelrunning, 1);
+
+    SDL_FillRect(gfx_screen, nullptr, 0);
+    gfxDrawRectangle(gfx_screen, 15, 15, W - 30, H - 30, 0xFFFFFFFF);
+    gfxDrawString(gfx_screen, W / 2 - 44, H / 2 - 15, "GAME PAUSED", 0xFFFFFFFF);
+    gfxDrawString(gfx_screen, W / 2 - 48, H / 2, "B - Continue", 0xFFFFFFFF);
+    gfxDrawString(gfx_screen, W / 2 - 32, H / 2 + 15, "X - Exit", 0xFFFFFFFF);
+    int differ = 0;
+    for (int y = 0, n = 0; y < H; y++)
+        for (int x = 0; x < W; x++, n++) differ += shown[n] == testPixel(x, y) ? 0 : 1;
+    EXPECT_EQ(differ, 0);
+    const TestRGB white{255, 255, 255}, black{0, 0, 0};
+    EXPECT_EQ(shown[15 * W + 15], white);
+    EXPECT_EQ(shown[(H - 16) * W + W - 16], white);
+    EXPECT_EQ(shown[14 * W + 15], black);
+    EXPECT_EQ(shown[16 * W + 16], black);
+}
