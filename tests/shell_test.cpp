@@ -13,6 +13,8 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -121,6 +123,10 @@ TEST_F(RotationTest, StripHoldsNinetyHeadingsCounterClockwise) {
     EXPECT_EQ(media.player_rotations->w, 90 * 16);
     EXPECT_EQ(media.player_rotations->h, 16);
     EXPECT_TRUE(media.player_rotations->flags & SDL_SRCCOLORKEY);
+    // Converted for plain blits onto the screen, with black as its transparent colour.
+    EXPECT_EQ(media.player_rotations->format->BitsPerPixel, gfx_screen->format->BitsPerPixel);
+    EXPECT_EQ(media.player_rotations->format->colorkey,
+              SDL_MapRGB(media.player_rotations->format, 0, 0, 0));
     EXPECT_TRUE(lit(0, 14, 7));   // frame 0: pointing right
     EXPECT_FALSE(lit(0, 1, 7));
     EXPECT_TRUE(lit(45, 4, 8) || lit(45, 4, 9)); // frame 45, turned by 180 degrees: left
@@ -188,6 +194,39 @@ static void splashTiming() {
 }
 
 TEST(ProgramTest, SplashWaitIsVirtualThreeSeconds) { EXPECT_EQ(testInChild(splashTiming), 0); }
+
+// The first presented frame is the splash, centred as a 320 x 240 picture; the next frame comes
+// three seconds later.
+static void splashOnTheLargeScreen() {
+    headlessSetScreen(1024, 768);
+    headlessResetClock();
+    static Uint32 splashShownAt = 0;
+    headlessSetFrameHook([](long frame) {
+        if (frame == 1) {
+            const int x0 = gfx_screen->w / 2 - 160, y0 = gfx_screen->h / 2 - 120;
+            const TestRGB red{255, 0, 0}, blue{0, 0, 255}, black{0, 0, 0};
+            bool placed = testPixel(x0, y0) == red && testPixel(x0 + 319, y0 + 239) == blue &&
+                          testPixel(x0 - 1, y0) == black && testPixel(x0 + 320, y0 + 239) == black;
+            if (!placed) std::_Exit(2);
+            splashShownAt = headlessTicks();
+        } else {
+            std::_Exit(headlessTicks() - splashShownAt >= 3000 ? 0 : 3);
+        }
+    });
+    std::exit(gameProgramMain() + 10);
+}
+
+TEST(ProgramTest, SplashIsCentredAndShownForThreeSeconds) {
+    testEnterTempDir();
+    SurfacePtr pic(SDL_CreateRGBSurface(SDL_SWSURFACE, 320, 240, 24, 0xFF0000, 0x00FF00, 0x0000FF, 0));
+    SDL_FillRect(pic.get(), nullptr, SDL_MapRGB(pic->format, 0, 128, 0));
+    SDL_Rect topLeft{0, 0, 1, 1}, bottomRight{319, 239, 1, 1};
+    SDL_FillRect(pic.get(), &topLeft, SDL_MapRGB(pic->format, 255, 0, 0));
+    SDL_FillRect(pic.get(), &bottomRight, SDL_MapRGB(pic->format, 0, 0, 255));
+    std::filesystem::create_directories("game/gfx/etc");
+    ASSERT_EQ(SDL_SaveBMP(pic.get(), "game/gfx/etc/splash.bmp"), 0);
+    EXPECT_EQ(testInChild(splashOnTheLargeScreen), 0);
+}
 
 static void noScreen() {
     setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
