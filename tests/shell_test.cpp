@@ -229,6 +229,8 @@ TEST(ProgramTest, SplashIsCentredAndShownForThreeSeconds) {
 }
 
 static void noScreen() {
+    // When an earlier test of this process already opened a screen, the driver must be chosen anew.
+    SDL_Quit();
     setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
     std::exit(gameProgramMain());
 }
