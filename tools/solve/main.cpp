@@ -1,0 +1,116 @@
+// quorix-solve LEVEL [--coins all|N] [--out FILE] [--whits N] [--beam N] [--step K] [--fuel F]
+// [--verbose]: searches the level for a fast winning run and writes it as a recording; prints
+// the run's quorix-replay result line with its points, medals and completion.
+#include "tools/solve/solve.h"
+
+#include "platform/files.h"
+#include "race/level.h"
+#include "shell/stars.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+int usage(const std::string& problem) {
+    std::fprintf(stderr,
+                 "quorix-solve: %s\n"
+                 "usage: quorix-solve LEVEL [--coins all|N] [--out FILE] [--whits N] [--beam N] "
+                 "[--step K] [--fuel F] [--verbose]\n",
+                 problem.c_str());
+    return 2;
+}
+
+bool number(const char* text, long low, long high, long& out) {
+    char* end = nullptr;
+    out = std::strtol(text, &end, 10);
+    return end != text && *end == '\0' && out >= low && out <= high;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::string levelPath, outPath;
+    SolveOptions options;
+    for (int i = 1; i < argc; i++) {
+        const std::string arg = argv[i];
+        const bool hasValue = i + 1 < argc;
+        long v = 0;
+        if (arg == "--coins") {
+            if (!hasValue) return usage("--coins needs 'all' or a number");
+            if (std::string(argv[i + 1]) == "all")
+                options.coins = -1;
+            else if (number(argv[i + 1], 0, 100000, v))
+                options.coins = int(v);
+            else
+                return usage("--coins needs 'all' or a number");
+            i++;
+        } else if (arg == "--out") {
+            if (!hasValue) return usage("--out needs a file");
+            outPath = argv[++i];
+        } else if (arg == "--whits") {
+            if (!hasValue || !number(argv[i + 1], 0, 100000, v))
+                return usage("--whits needs a number");
+            options.whitsLimit = int(v);
+            i++;
+        } else if (arg == "--beam") {
+            if (!hasValue || !number(argv[i + 1], 1, 1000000, v))
+                return usage("--beam needs a number");
+            options.beam = int(v);
+            i++;
+        } else if (arg == "--step") {
+            if (!hasValue || !number(argv[i + 1], 1, 60, v)) return usage("--step needs 1 to 60");
+            options.step = int(v);
+            i++;
+        } else if (arg == "--fuel") {
+            char* end = nullptr;
+            double f = hasValue ? std::strtod(argv[i + 1], &end) : 0;
+            if (!hasValue || end == argv[i + 1] || *end != '\0' || f < 1 || f > 100)
+                return usage("--fuel needs 1 to 100");
+            options.fuel = solveMenuFuel(f);
+            i++;
+        } else if (arg == "--verbose") {
+            options.verbose = true;
+        } else if (!arg.empty() && arg[0] == '-') {
+            return usage("unknown option " + arg);
+        } else if (levelPath.empty()) {
+            levelPath = arg;
+        } else {
+            return usage("too many arguments");
+        }
+    }
+    if (levelPath.empty()) return usage("a level is needed");
+
+    replayOpenPlatform(320, 240);
+    std::srand(1);
+    gameMakeStars(320, 240);
+    if (!gameLoadMap(levelPath)) {
+        std::fprintf(stderr, "quorix-solve: '%s' is not run.\n", levelPath.c_str());
+        return 1;
+    }
+    SolveResult found;
+    if (!solveLevel(options, found)) {
+        std::fprintf(stderr, "quorix-solve: no winning run found for '%s'.\n", levelPath.c_str());
+        return 1;
+    }
+    ReplayResult replayed;
+    if (!solveReplay(levelPath, found.recording, replayed)) return 1;
+    const std::string line = replayFormatLine(replayed);
+    std::fprintf(
+        stderr,
+        "par: %d frames, %d coins, %d wall hits, fuel %.2f, %d thrust and %d brake frames\n",
+        found.frames, found.coins, found.whits, found.recording.fuel, found.thrustFrames,
+        found.brakeFrames);
+
+    const std::string text =
+        "# quorix-solve " + levelPath + "\n# " + line + "\n" + replayToText(found.recording);
+    if (outPath.empty()) {
+        std::fputs(text.c_str(), stdout);
+    } else if (!fileWriteAtomic(outPath, text)) {
+        std::fprintf(stderr, "quorix-solve: can't write '%s'.\n", outPath.c_str());
+        return 1;
+    }
+    std::printf("%s\n", line.c_str());
+    return replayed.state == STATE_FINISHED ? 0 : 1;
+}

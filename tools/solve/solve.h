@@ -1,0 +1,39 @@
+// Searching a loaded level for a winning run: distance fields over the block grid, a beam search
+// of held keys through the real race frame, and the recording of the best run it finds.
+#pragma once
+
+#include "tools/replay/replay.h"
+
+#include <string>
+
+struct SolveOptions {
+    int coins = -1;      // coins the run must collect: -1 every coin of the map
+    int whitsLimit = -1; // most wall hits allowed; -1 tries a clean run first, then loosens
+    int beam = 600;      // states kept per step
+    int step = 4;        // frames one choice of keys is held
+    double fuel = -1;    // tank at the start; -1 lets the search choose a fuel-menu value
+    long maxFrames = 60L * 60 * 4; // a run longer than four minutes is not looked for
+    bool verbose = false;          // progress on standard error
+};
+
+struct SolveResult {
+    bool found = false;
+    Recording recording;
+    int frames = 0; // frames of the run as the search saw it
+    int whits = 0;
+    int coins = 0;
+    int thrustFrames = 0; // frames with B held after the countdown
+    int brakeFrames = 0;  // frames with L held after the countdown
+};
+
+// Fuel values the fuel menu can produce: 50 changed by 0.4 per frame, in the menu's own
+// arithmetic, clamped to 1 ... 100. Returns the reachable value closest to wanted.
+double solveMenuFuel(double wanted);
+
+// Searches the level that is loaded in lvl (its grid must be fresh: no coin taken yet).
+// Leaves the level loaded, with its coins put back.
+bool solveLevel(const SolveOptions& options, SolveResult& result);
+
+// Plays the recording on the level file as quorix-replay does (fresh clock, fresh grid) and
+// returns its result; false when the level cannot be loaded.
+bool solveReplay(const std::string& levelPath, const Recording& recording, ReplayResult& out);
