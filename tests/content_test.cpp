@@ -2,6 +2,7 @@
 // required medal, the campaign graph holds together and pays a million, the tips read well.
 #include "campaign/mainmap.h"
 #include "data/ini.h"
+#include "editor/browser.h"
 #include "platform/headless.h"
 #include "race/geometry.h"
 #include "race/level.h"
@@ -173,6 +174,13 @@ TEST_P(ShippedLevel, LoadsWithExactRowsOneStartAndAFinish) {
     EXPECT_EQ(starts, 1) << key;
     EXPECT_GE(finishes, 1) << key;
     EXPECT_EQ(coins, lvl.coinCount);
+    // Shipped sidequests stay out of the editor's browser: an edit would part them from their
+    // proofs, and the next build would put the shipped file back over it.
+    if (key.compare(0, 3, "sq/") == 0) {
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(editorMapEditable(levelPath(key)), 0) << key;
+        testing::internal::GetCapturedStderr();
+    }
 
     // The desktop build reads the file in text mode: the same grid.
     const std::vector<std::vector<char>> grid = lvl.grid;

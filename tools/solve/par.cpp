@@ -5,6 +5,7 @@
 // rewritten (its grid bytes are kept); the run's result line is printed either way.
 #include "tools/solve/solve.h"
 
+#include "data/ini.h"
 #include "platform/files.h"
 #include "race/level.h"
 #include "race/scoring.h"
@@ -101,7 +102,7 @@ std::string section(const std::string& name, const std::vector<std::pair<std::st
 }
 
 // The level file with its settings replaced; the bytes before the first '[' are the grid.
-std::string rewritten(const std::string& bytes, const Thresholds& t) {
+std::string rewritten(const std::string& bytes, const Thresholds& t, int editable) {
     std::string out = bytes.substr(0, bytes.find('['));
     out += section("start", {{"direction", lvl.direction}});
     out += section("size", {{"w", lvl.w}, {"h", lvl.h}});
@@ -118,6 +119,8 @@ std::string rewritten(const std::string& bytes, const Thresholds& t) {
     out += section("total",
                    {{"bronze", t.totalBronze}, {"silver", t.totalSilver}, {"gold", t.totalGold}});
     out += section("complete", {{"medal", lvl.completeMedal}});
+    // A shipped map hidden from the editor's browser stays hidden.
+    if (editable >= 0) out += section("Editor", {{"editable", editable}});
     return out;
 }
 
@@ -177,7 +180,12 @@ int main(int argc, char** argv) {
 
     if (write) {
         std::string bytes;
-        if (!fileRead(levelPath, bytes) || !fileWriteAtomic(levelPath, rewritten(bytes, t))) {
+        IniFile* ini = iniLoad(levelPath);
+        const int editable =
+            iniKey(ini, "Editor", "editable") ? iniGetInt(ini, "Editor", "editable", 1) : -1;
+        iniClose(ini);
+        if (!fileRead(levelPath, bytes) ||
+            !fileWriteAtomic(levelPath, rewritten(bytes, t, editable))) {
             std::fprintf(stderr, "quorix-par: can't rewrite '%s'.\n", levelPath.c_str());
             return 1;
         }
