@@ -1,7 +1,6 @@
 // The shipped content: every level of game/lvl is playable and its proof run wins it at its
 // required medal, the campaign graph holds together and pays a million, the tips read well.
 #include "campaign/mainmap.h"
-#include "data/ini.h"
 #include "editor/browser.h"
 #include "platform/headless.h"
 #include "race/geometry.h"
@@ -15,7 +14,6 @@
 #include <cstdio>
 #include <dirent.h>
 #include <gtest/gtest.h>
-#include <map>
 #include <set>
 #include <sys/wait.h>
 #include <unistd.h>
