@@ -242,11 +242,7 @@ void galaxyTravel() {
 
 void galaxyGlide() {
     const MainMapEntry& c = node(gm.cursor);
-    const double dx = (c.x - camera.x) / 15, dy = (c.y - camera.y) / 15;
-    camera.x += dx;
-    camera.y += dy;
-    gameScrollStars(dx, dy);
-    gm.slide -= gm.slide / 15;
+    gameMapGlide(c.x, c.y, gm.slide);
 }
 
 GalaxyAction galaxyInput() {
@@ -357,6 +353,14 @@ std::string resultText(int value, bool seconds) {
 }
 
 } // namespace
+
+void gameMapGlide(double x, double y, double& slide) {
+    const double dx = (x - camera.x) / 15, dy = (y - camera.y) / 15;
+    camera.x += dx;
+    camera.y += dy;
+    gameScrollStars(dx, dy);
+    slide -= slide / 15;
+}
 
 void gameMapDrawCentred(SDL_Surface* picture, double px, double py) {
     if (!picture) return;

@@ -10,6 +10,9 @@ struct MapResult;
 const char* gameMainMap(int reentry);
 
 // Shared with the sidequest map screen. offset slides the display sideways during a fly-in.
+// Moves the camera a fifteenth of the way to the plane point (x, y), the stars against it, and
+// the display's slide a fifteenth of the way home.
+void gameMapGlide(double x, double y, double& slide);
 // Draws picture centred on the plane point (px, py) as seen through the camera.
 void gameMapDrawCentred(SDL_Surface* picture, double px, double py);
 // The black boxes and white outlines at the top and bottom edge that the texts sit on.

@@ -95,13 +95,7 @@ void sidequestSounds() {
     if (cntrl_key.right.pressed && sq.cursor < questCount() - 1) sfxPlaySFX(media.sfx_fly);
 }
 
-void sidequestGlide() {
-    const double dx = (SPACING * sq.cursor - camera.x) / 15, dy = (0 - camera.y) / 15;
-    camera.x += dx;
-    camera.y += dy;
-    gameScrollStars(dx, dy);
-    sq.slide -= sq.slide / 15;
-}
+void sidequestGlide() { gameMapGlide(SPACING * sq.cursor, 0, sq.slide); }
 
 SidequestAction sidequestInput() {
     sidequestSounds();
