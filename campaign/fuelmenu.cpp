@@ -32,8 +32,10 @@ SDL_Surface* gameFuelPlan(int cell) {
         for (int y = 0; y < rows && y < int(column.size()); y++) {
             const char b = column[size_t(y)];
             const bool wall = b == 'R' || b == 'G' || b == 'B' || b == 'W';
-            gfxDrawFilledRectangle(plan, x * cell, y * cell, cell, cell, wall ? FUEL_WHITE : FUEL_BLACK);
-            if (b == '>' || b == '<') gfxDrawFilledRectangle(plan, x * cell, y * cell, cell, cell, FUEL_RED);
+            gfxDrawFilledRectangle(plan, x * cell, y * cell, cell, cell,
+                                   wall ? FUEL_WHITE : FUEL_BLACK);
+            if (b == '>' || b == '<')
+                gfxDrawFilledRectangle(plan, x * cell, y * cell, cell, cell, FUEL_RED);
         }
     }
     return plan;
@@ -52,7 +54,8 @@ void gameDrawFuelmenu(const std::string& name, SDL_Surface* plan, double fuel) {
     gfxDrawLine(s, W - 30, H - 40, W - 20, H - 30, FUEL_WHITE);
 
     gfxDrawString(s, W / 2 - 4 * int(name.size()), 25, name, FUEL_WHITE);
-    if (plan) gfxDrawSprite(s, plan, nullptr, W / 2 - plan->w / 2, (H - 118) / 2 - plan->h / 2 + 53);
+    if (plan)
+        gfxDrawSprite(s, plan, nullptr, W / 2 - plan->w / 2, (H - 118) / 2 - plan->h / 2 + 53);
     gfxDrawString(s, W / 2 - 32, H - 28, "Fuel: " + std::to_string(int(fuel)), FUEL_WHITE);
     const int mx = int(fuel / 100 * (W - 60) + 30);
     gfxDrawLine(s, mx, H - 45, mx, H - 35, FUEL_MARKER);

@@ -124,8 +124,8 @@ void galaxyTotals() {
         const MapResult& r = nodeResult(i);
         // Saturating: a damaged save with huge bests must not overflow the sum.
         if (r.bestPoints > 0)
-            gm.totalPoints = r.bestPoints > INT_MAX - gm.totalPoints ? INT_MAX
-                                                                     : gm.totalPoints + r.bestPoints;
+            gm.totalPoints =
+                r.bestPoints > INT_MAX - gm.totalPoints ? INT_MAX : gm.totalPoints + r.bestPoints;
         galaxyCountMedal(r.timeMedal);
         galaxyCountMedal(r.coinMedal);
         galaxyCountMedal(r.crashMedal);

@@ -53,7 +53,8 @@ void gameLoadMainmap() {
     IniFile* ini = iniLoad(MAINMAP_PATH);
     if (!ini) return;
     const int count = iniNSections(ini, "map");
-    for (int i = 0; i < count; i++) mainmap.entries.push_back(mainmapReadNode(ini, i, count));
+    for (int i = 0; i < count; i++)
+        mainmap.entries.push_back(mainmapReadNode(ini, i, count));
     mainmap.count = count;
     mainmapBuildBackPaths();
     iniClose(ini);

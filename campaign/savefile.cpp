@@ -46,7 +46,8 @@ static bool savBlank(char c) {
 }
 
 static int savNumber(const std::string& s, size_t pos) {
-    while (pos < s.size() && savBlank(s[pos])) pos++;
+    while (pos < s.size() && savBlank(s[pos]))
+        pos++;
     bool negative = false;
     if (pos < s.size() && (s[pos] == '+' || s[pos] == '-')) negative = s[pos++] == '-';
     long long v = 0;
@@ -63,8 +64,8 @@ static int savNumber(const std::string& s, size_t pos) {
 // Nine numbers, the first at pos, each further one right after the next '/'. A short line keeps
 // the reset values of the numbers it lacks.
 static void savReadNumbers(const std::string& line, size_t pos, MapResult& r) {
-    int* fields[9] = {&r.completed,   &r.bestTime,  &r.bestPoints,  &r.bestCrashes, &r.bestCoins,
-                      &r.timeMedal,   &r.pointsMedal, &r.crashMedal, &r.coinMedal};
+    int* fields[9] = {&r.completed, &r.bestTime,    &r.bestPoints, &r.bestCrashes, &r.bestCoins,
+                      &r.timeMedal, &r.pointsMedal, &r.crashMedal, &r.coinMedal};
     for (int i = 0; i < 9; i++) {
         if (i > 0) {
             pos = line.find('/', pos);
@@ -124,7 +125,7 @@ void gameLoadSav() {
 }
 
 static std::string savNumbersText(const MapResult& r) {
-    const int fields[9] = {r.completed, r.bestTime,  r.bestPoints,  r.bestCrashes, r.bestCoins,
+    const int fields[9] = {r.completed, r.bestTime,    r.bestPoints, r.bestCrashes, r.bestCoins,
                            r.timeMedal, r.pointsMedal, r.crashMedal, r.coinMedal};
     std::string s;
     for (int i = 0; i < 9; i++) {
@@ -143,10 +144,12 @@ static bool savWrite(const char* path, const std::string& text) {
 
 bool gameSaveSav() {
     std::string text = "#" + std::to_string(sav.millionShown) + "\n";
-    for (const MapResult& r : sav.results) text += "#" + savNumbersText(r) + "\n";
+    for (const MapResult& r : sav.results)
+        text += "#" + savNumbersText(r) + "\n";
     bool ok = savWrite(SAV_PATH, text);
     text.clear();
-    for (const MapResult& r : sav2) text += "#" + r.name + "/" + savNumbersText(r) + "\n";
+    for (const MapResult& r : sav2)
+        text += "#" + r.name + "/" + savNumbersText(r) + "\n";
     return savWrite(SAV2_PATH, text) && ok;
 }
 

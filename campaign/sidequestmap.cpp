@@ -95,7 +95,9 @@ void sidequestSounds() {
     if (cntrl_key.right.pressed && sq.cursor < questCount() - 1) sfxPlaySFX(media.sfx_fly);
 }
 
-void sidequestGlide() { gameMapGlide(SPACING * sq.cursor, 0, sq.slide); }
+void sidequestGlide() {
+    gameMapGlide(SPACING * sq.cursor, 0, sq.slide);
+}
 
 SidequestAction sidequestInput() {
     sidequestSounds();

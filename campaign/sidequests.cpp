@@ -14,7 +14,8 @@ static const char* const SIDEQUEST_DIR = "game/lvl/sq";
 void gameLoadSidequestList() {
     DIR* dir = opendir(SIDEQUEST_DIR);
     if (!dir) {
-        std::fprintf(stderr, "'gameLoadSidequestList()': the folder '%s' couldn't be opened (%s)!\n",
+        std::fprintf(stderr,
+                     "'gameLoadSidequestList()': the folder '%s' couldn't be opened (%s)!\n",
                      SIDEQUEST_DIR, std::strerror(errno));
         return;
     }

@@ -74,14 +74,22 @@ SDL_Surface* editorBlockPicture(int block) {
     case 1:
     case 2:
     case 3:
-    case 4: return media.block_colours[block - 1];
-    case 5: return media.block_coin;
-    case 6: return media.block_plus;
-    case 7: return media.block_minus;
-    case 8: return media.block_killer;
-    case 9: return media.block_pstart;
-    case 10: return media.block_pfinish;
-    default: return nullptr;
+    case 4:
+        return media.block_colours[block - 1];
+    case 5:
+        return media.block_coin;
+    case 6:
+        return media.block_plus;
+    case 7:
+        return media.block_minus;
+    case 8:
+        return media.block_killer;
+    case 9:
+        return media.block_pstart;
+    case 10:
+        return media.block_pfinish;
+    default:
+        return nullptr;
     }
 }
 
@@ -138,8 +146,12 @@ static void canvasLogic(int& paintReady) {
     if (game_levelframe < 181) game_levelframe = 181;
 }
 
-static int canvasSX(double px) { return int(px - camera.x + gfx_screen->w / 2); }
-static int canvasSY(double py) { return int(py - camera.y + gfx_screen->h / 2); }
+static int canvasSX(double px) {
+    return int(px - camera.x + gfx_screen->w / 2);
+}
+static int canvasSY(double py) {
+    return int(py - camera.y + gfx_screen->h / 2);
+}
 
 static void canvasLine(double x1, double y1, double x2, double y2) {
     gfxDrawLine(gfx_screen, canvasSX(x1), canvasSY(y1), canvasSX(x2), canvasSY(y2), CANVAS_WHITE);

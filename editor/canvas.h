@@ -8,14 +8,14 @@
 struct KeyState;
 
 struct EditorCursor {
-    int x, y;           // block column and row, inside the map
+    int x, y;            // block column and row, inside the map
     double drawX, drawY; // drawn position in map pixels, gliding toward x * 24, y * 24
     Uint8 block;         // index into EDITOR_PALETTE
 };
 
 extern EditorCursor editor_cursor;
-extern int editor_running;   // cleared by "Exit Editor"
-extern int editor_maploaded; // 1 once a map was loaded or created; the canvas runs only then
+extern int editor_running;         // cleared by "Exit Editor"
+extern int editor_maploaded;       // 1 once a map was loaded or created; the canvas runs only then
 extern std::string editor_mappath; // file of the map under edit, empty until there is one
 // 1 when the file at editor_mappath holds the map under edit (or the empty file made for a new
 // map), so that renaming the map may move it; 0 when that file belongs to another map.

@@ -1,10 +1,10 @@
 // The editor's finish screen: a test run scored exactly like a race, judged by its own medals,
 // with no record read, changed or saved.
+#include "race/finish.h"
 #include "editor/testrun.h"
 #include "platform/input.h"
 #include "platform/sound.h"
 #include "platform/video.h"
-#include "race/finish.h"
 #include "race/level.h"
 #include "race/scoring.h"
 #include "shell/media.h"
@@ -35,7 +35,9 @@ static void finishDraw(const FinishView& view) {
     gameDrawFinishScreen(view);
 }
 
-void editorDrawMapFinish(const ScoreResult* score) { finishDraw(finishView(score)); }
+void editorDrawMapFinish(const ScoreResult* score) {
+    finishDraw(finishView(score));
+}
 
 void editorMapFinishScreen() {
     ScoreResult score{};

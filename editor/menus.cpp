@@ -86,7 +86,8 @@ bool menuLoadChosen(const std::string& previousPath) {
     gameMapSetup();
     editorSetupEditing();
     const size_t slash = editor_mappath.rfind('/');
-    std::string file = slash == std::string::npos ? editor_mappath : editor_mappath.substr(slash + 1);
+    std::string file =
+        slash == std::string::npos ? editor_mappath : editor_mappath.substr(slash + 1);
     lvl.name = file.size() >= 4 ? file.substr(0, file.size() - 4) : std::string();
     editor_maploaded = 1;
     editor_ownfile = 1;
@@ -96,18 +97,29 @@ bool menuLoadChosen(const std::string& previousPath) {
 // Returns 1 when the menu is to return.
 int menuPerform(MainMenu& m) {
     switch (m.selection) {
-    case ITEM_RETURN: return 1;
-    case ITEM_NEW: editorLoadVoidMap(); return 1;
+    case ITEM_RETURN:
+        return 1;
+    case ITEM_NEW:
+        editorLoadVoidMap();
+        return 1;
     case ITEM_LOAD: {
         const std::string previous = editor_mappath;
         // Backing out of the browser leaves the question on screen.
         if (editorFilemenu() && menuLoadChosen(previous)) return 1;
         return 0;
     }
-    case ITEM_SAVE: menuSave(); break;
-    case ITEM_VALUES: editorValuemenu(); break;
-    case ITEM_TEST: editorTestrun(); break;
-    case ITEM_EXIT: editor_running = 0; return 1;
+    case ITEM_SAVE:
+        menuSave();
+        break;
+    case ITEM_VALUES:
+        editorValuemenu();
+        break;
+    case ITEM_TEST:
+        editorTestrun();
+        break;
+    case ITEM_EXIT:
+        editor_running = 0;
+        return 1;
     }
     m.dialog = 0;
     return 0;
@@ -171,7 +183,8 @@ void menuDraw(const MainMenu& m) {
         const int y = (i - 3) * ((H - 58) / 7) + H / 2 + 9;
         const Uint32 colour = editorItemAvailable(i) ? MENU_WHITE : MENU_GREY;
         menuCentred(y, text, colour);
-        if (i == m.selection) gfxDrawLine(s, W / 2 - 4 * n - 5, y + 10, W / 2 + 4 * n + 5, y + 10, colour);
+        if (i == m.selection)
+            gfxDrawLine(s, W / 2 - 4 * n - 5, y + 10, W / 2 + 4 * n + 5, y + 10, colour);
     }
 }
 

@@ -32,7 +32,8 @@ std::string editorMapDocument() {
     doc.path = editor_mappath;
     doc.data.reserve(size_t(lvl.h) * size_t(lvl.w + 2) + 512);
     for (int y = 0; y < lvl.h; y++) {
-        for (int x = 0; x < lvl.w; x++) doc.data += saveCode(x, y);
+        for (int x = 0; x < lvl.w; x++)
+            doc.data += saveCode(x, y);
         doc.data += rowEnd;
     }
     // Each new key goes first into its section, so the keys come out in reverse order; the level

@@ -43,5 +43,6 @@ void editorTestrun() {
     }
     editorMapFinishScreen();
 
-    for (size_t i = 0; i < coinX.size(); i++) lvl.grid[size_t(coinX[i])][size_t(coinY[i])] = '$';
+    for (size_t i = 0; i < coinX.size(); i++)
+        lvl.grid[size_t(coinX[i])][size_t(coinY[i])] = '$';
 }

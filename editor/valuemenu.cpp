@@ -46,26 +46,51 @@ struct ValuePage {
 
 const ValuePage PAGES_TABLE[PAGES] = {
     {"Name", 1, "Name of the map", nullptr, ORDER_NONE, 0, {}},
-    {"Gen.", 1, "General Settings", nullptr, ORDER_NONE, 4,
+    {"Gen.",
+     1,
+     "General Settings",
+     nullptr,
+     ORDER_NONE,
+     4,
      {{"Width", &Level::w, 2, 256, 1, "blocks"},
       {"Height", &Level::h, 2, 256, 1, "blocks"},
       {"Start direction", &Level::direction, 0, 360, 45, "degree"},
       {"Medal for completion", &Level::completeMedal, 0, 3, 1, "medal"}}},
-    {"Total", 5, "Min. total points for medal", nullptr, ORDER_ASCENDING, 3,
+    {"Total",
+     5,
+     "Min. total points for medal",
+     nullptr,
+     ORDER_ASCENDING,
+     3,
      {{"Bronze", &Level::totalBronze, 0, 256000, 250, "points"},
       {"Silver", &Level::totalSilver, 0, 256000, 250, "points"},
       {"Gold", &Level::totalGold, 0, 256000, 250, "points"}}},
-    {"Time", 1, "Min. time for medal", &MediaSet::small_clock, ORDER_DESCENDING, 4,
+    {"Time",
+     1,
+     "Min. time for medal",
+     &MediaSet::small_clock,
+     ORDER_DESCENDING,
+     4,
      {{"Maximal", &Level::timeMax, 0, 256000, 100, "seconds"},
       {"Bronze", &Level::timeBronze, 0, 256000, 100, "seconds"},
       {"Silver", &Level::timeSilver, 0, 256000, 100, "seconds"},
       {"Gold", &Level::timeGold, 0, 256000, 100, "seconds"}}},
-    {"WHits", 5, "Max. wall hits for medal", &MediaSet::small_whit, ORDER_DESCENDING, 4,
+    {"WHits",
+     5,
+     "Max. wall hits for medal",
+     &MediaSet::small_whit,
+     ORDER_DESCENDING,
+     4,
      {{"Maximal", &Level::whitsMax, 0, 256, 1, "whits"},
       {"Bronze", &Level::whitsBronze, 0, 256, 1, "whits"},
       {"Silver", &Level::whitsSilver, 0, 256, 1, "whits"},
       {"Gold", &Level::whitsGold, 0, 256, 1, "whits"}}},
-    {"Coins", 5, "Min. coins for medal", &MediaSet::small_coin, ORDER_ASCENDING, 3,
+    {"Coins",
+     5,
+     "Min. coins for medal",
+     &MediaSet::small_coin,
+     ORDER_ASCENDING,
+     3,
      {{"Bronze", &Level::coinsBronze, 0, 512, 1, "coins"},
       {"Silver", &Level::coinsSilver, 0, 512, 1, "coins"},
       {"Gold", &Level::coinsGold, 0, 512, 1, "coins"}}},
@@ -77,18 +102,27 @@ struct ValueMenu {
     std::string oldName;
 };
 
-int nameKeyActs(const KeyState& k) { return k.pressed || (k.frames > 8 && k.frames % 5 == 4); }
-int valueKeyActs(const KeyState& k) { return k.pressed || (k.frames > 10 && k.frames % 2 == 1); }
-int eraseKeyActs(const KeyState& k) { return k.pressed || (k.frames > 10 && k.frames % 3 == 2); }
+int nameKeyActs(const KeyState& k) {
+    return k.pressed || (k.frames > 8 && k.frames % 5 == 4);
+}
+int valueKeyActs(const KeyState& k) {
+    return k.pressed || (k.frames > 10 && k.frames % 2 == 1);
+}
+int eraseKeyActs(const KeyState& k) {
+    return k.pressed || (k.frames > 10 && k.frames % 3 == 2);
+}
 
 // Picker positions in one row: x = 25, 39, ... below W - 25.
 int pickerRowLength() {
     int n = 0;
-    for (int x = 25; x < gfx_screen->w - 25; x += 14) n++;
+    for (int x = 25; x < gfx_screen->w - 25; x += 14)
+        n++;
     return n > 0 ? n : 1;
 }
 
-void valueClick() { sfxPlaySFX(media.sfx_button); }
+void valueClick() {
+    sfxPlaySFX(media.sfx_button);
+}
 
 // Every click is decided on the state before anything changes.
 void valueClicks(const ValueMenu& m) {
@@ -190,11 +224,16 @@ int valueLogic(ValueMenu& m) {
 
 const char* valueMedalWord(int medal) {
     switch (medal) {
-    case 1: return "BRONZE";
-    case 2: return "SILVER";
-    case 3: return "GOLD";
-    case 4: return "PERFECT";
-    default: return "No";
+    case 1:
+        return "BRONZE";
+    case 2:
+        return "SILVER";
+    case 3:
+        return "GOLD";
+    case 4:
+        return "PERFECT";
+    default:
+        return "No";
     }
 }
 
@@ -206,7 +245,8 @@ void valueDrawFrame(int page) {
     SDL_Surface* s = gfx_screen;
     const int W = s->w, H = s->h;
     gfxDrawRectangle(s, 15, 15, W - 30, H - 30, VALUE_WHITE);
-    for (int y : {30, 65, H - 30}) gfxDrawLine(s, 15, y, W - 16, y, VALUE_WHITE);
+    for (int y : {30, 65, H - 30})
+        gfxDrawLine(s, 15, y, W - 16, y, VALUE_WHITE);
     for (int i = 0; i < PAGES; i++) {
         const ValuePage& p = PAGES_TABLE[i];
         const int x = ((i + 1) * (W - 22)) / 7 - p.tabShift;
@@ -242,7 +282,8 @@ void valueDrawItems(const ValueMenu& m) {
         const int n = int(text.size());
         const int y = 80 + i * ((H - 110) / p.count);
         valueCentred(y, text, VALUE_WHITE);
-        if (i == m.item) gfxDrawLine(s, W / 2 - 4 * n - 5, y + 10, W / 2 + 4 * n + 5, y + 10, VALUE_WHITE);
+        if (i == m.item)
+            gfxDrawLine(s, W / 2 - 4 * n - 5, y + 10, W / 2 + 4 * n + 5, y + 10, VALUE_WHITE);
     }
 }
 
@@ -269,7 +310,8 @@ void valueRename(const ValueMenu& m) {
     editor_mappath = editorMapPath(lvl.name);
     // On a file system that ignores case, a new spelling of the same name is the map's own file.
     std::error_code ec;
-    if (!std::filesystem::equivalent(oldPath, editor_mappath, ec)) std::remove(editor_mappath.c_str());
+    if (!std::filesystem::equivalent(oldPath, editor_mappath, ec))
+        std::remove(editor_mappath.c_str());
     // Only the map's own file moves; a new map that found void.dat taken has none yet.
     editor_ownfile = editor_ownfile && std::rename(oldPath.c_str(), editor_mappath.c_str()) == 0;
     gameFreeSidequestList();
@@ -279,7 +321,8 @@ void valueRename(const ValueMenu& m) {
 // Blocks that stay inside the new size keep their codes; new cells are empty.
 void valueResize() {
     lvl.grid.resize(size_t(lvl.w));
-    for (std::vector<char>& column : lvl.grid) column.resize(size_t(lvl.h), '/');
+    for (std::vector<char>& column : lvl.grid)
+        column.resize(size_t(lvl.h), '/');
     if (editor_cursor.x > lvl.w - 1) editor_cursor.x = lvl.w - 1;
     if (editor_cursor.y > lvl.h - 1) editor_cursor.y = lvl.h - 1;
 }

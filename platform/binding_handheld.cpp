@@ -9,16 +9,32 @@ static int joystickButton(int n) {
     return cntrl_joystick ? SDL_JoystickGetButton(cntrl_joystick, n) : 0;
 }
 
-int bindScreenWidth() { return 320; }
-int bindScreenHeight() { return 240; }
-void bindSampleKeys(const Uint8*, int raw[CNTRL_KEYS]) { bindKeysFromButtons(joystickButton, raw); }
+int bindScreenWidth() {
+    return 320;
+}
+int bindScreenHeight() {
+    return 240;
+}
+void bindSampleKeys(const Uint8*, int raw[CNTRL_KEYS]) {
+    bindKeysFromButtons(joystickButton, raw);
+}
 void bindQuit() {
     bindStartHandheldMenu();
     std::exit(0);
 }
 void bindAfterEvents(const Uint8*) {}
-void bindShutdown() { bindStartHandheldMenu(); }
-Uint32 bindTicks() { return SDL_GetTicks(); }
-void bindFrameWait() { SDL_framerateDelay(gfx_fpsmanager); }
-void bindDelay(Uint32 ms) { SDL_Delay(ms); }
-int bindTextMode() { return 0; }
+void bindShutdown() {
+    bindStartHandheldMenu();
+}
+Uint32 bindTicks() {
+    return SDL_GetTicks();
+}
+void bindFrameWait() {
+    SDL_framerateDelay(gfx_fpsmanager);
+}
+void bindDelay(Uint32 ms) {
+    SDL_Delay(ms);
+}
+int bindTextMode() {
+    return 0;
+}

@@ -21,37 +21,61 @@ void headlessSetScreen(int w, int h) {
     screenH = h;
 }
 void headlessQueueKeys(unsigned mask, int frames) {
-    for (int i = 0; i < frames; i++) script.push_back(mask);
+    for (int i = 0; i < frames; i++)
+        script.push_back(mask);
 }
-void headlessClearKeys() { script.clear(); }
-int headlessQueuedFrames() { return int(script.size()); }
-void headlessPressEscape() { escapeNext = true; }
-Uint32 headlessTicks() { return clockMs; }
+void headlessClearKeys() {
+    script.clear();
+}
+int headlessQueuedFrames() {
+    return int(script.size());
+}
+void headlessPressEscape() {
+    escapeNext = true;
+}
+Uint32 headlessTicks() {
+    return clockMs;
+}
 void headlessResetClock() {
     clockMs = 0;
     clockRemainder = 0;
     framesPresented = 0;
 }
-long headlessFramesPresented() { return framesPresented; }
-void headlessSetTextMode(int on) { textMode = on; }
-void headlessSetFrameHook(std::function<void(long)> hook) { frameHook = std::move(hook); }
+long headlessFramesPresented() {
+    return framesPresented;
+}
+void headlessSetTextMode(int on) {
+    textMode = on;
+}
+void headlessSetFrameHook(std::function<void(long)> hook) {
+    frameHook = std::move(hook);
+}
 
-int bindScreenWidth() { return screenW; }
-int bindScreenHeight() { return screenH; }
+int bindScreenWidth() {
+    return screenW;
+}
+int bindScreenHeight() {
+    return screenH;
+}
 void bindSampleKeys(const Uint8*, int raw[CNTRL_KEYS]) {
     unsigned mask = 0;
     if (!script.empty()) {
         mask = script.front();
         script.pop_front();
     }
-    for (int i = 0; i < CNTRL_KEYS; i++) raw[i] = (mask >> i) & 1u;
+    for (int i = 0; i < CNTRL_KEYS; i++)
+        raw[i] = (mask >> i) & 1u;
 }
-void bindQuit() { std::exit(0); }
+void bindQuit() {
+    std::exit(0);
+}
 void bindAfterEvents(const Uint8*) {
     if (escapeNext) std::exit(0);
 }
 void bindShutdown() {}
-Uint32 bindTicks() { return clockMs; }
+Uint32 bindTicks() {
+    return clockMs;
+}
 void bindFrameWait() {
     clockRemainder += 1000;
     clockMs += clockRemainder / 60;
@@ -59,5 +83,9 @@ void bindFrameWait() {
     framesPresented++;
     if (frameHook) frameHook(framesPresented);
 }
-void bindDelay(Uint32 ms) { clockMs += ms; }
-int bindTextMode() { return textMode; }
+void bindDelay(Uint32 ms) {
+    clockMs += ms;
+}
+int bindTextMode() {
+    return textMode;
+}

@@ -4,7 +4,7 @@
 #include <unistd.h>
 
 const SDLKey bind_desktop_keys[CNTRL_KEYS] = {
-    SDLK_UP, SDLK_RIGHT, SDLK_DOWN, SDLK_LEFT, SDLK_w,           SDLK_d,        SDLK_s,
+    SDLK_UP, SDLK_RIGHT, SDLK_DOWN, SDLK_LEFT,     SDLK_w,         SDLK_d,        SDLK_s,
     SDLK_a,  SDLK_q,     SDLK_e,    SDLK_KP_ENTER, SDLK_KP_PERIOD, SDLK_KP_MINUS, SDLK_KP_PLUS,
 };
 
@@ -28,7 +28,8 @@ const int bind_handheld_buttons[CNTRL_KEYS][3] = {
 };
 
 void bindKeysFromKeyboard(const Uint8* keys, int raw[CNTRL_KEYS]) {
-    for (int i = 0; i < CNTRL_KEYS; i++) raw[i] = keys && keys[bind_desktop_keys[i]] ? 1 : 0;
+    for (int i = 0; i < CNTRL_KEYS; i++)
+        raw[i] = keys && keys[bind_desktop_keys[i]] ? 1 : 0;
 }
 
 void bindKeysFromButtons(int (*button)(int), int raw[CNTRL_KEYS]) {

@@ -33,7 +33,8 @@ bool fileRead(const std::string& path, std::string& out) {
     if (!f) return false;
     char chunk[65536];
     size_t n;
-    while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) out.append(chunk, n);
+    while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0)
+        out.append(chunk, n);
     bool ok = !std::ferror(f);
     std::fclose(f);
     if (bindTextMode()) out = fileTextIn(out);

@@ -9,11 +9,14 @@ ControlState cntrl_key;
 SDL_Joystick* cntrl_joystick = nullptr;
 SDL_Event cntrl_event;
 
-KeyState* cntrlKeyAt(int index) { return &cntrl_key.up + index; }
+KeyState* cntrlKeyAt(int index) {
+    return &cntrl_key.up + index;
+}
 
 void cntrlInit() {
     cntrl_joystick = SDL_JoystickOpen(0);
-    if (!cntrl_joystick) std::fprintf(stderr, "Could not initialize SDL_Joystick: %s.\n", SDL_GetError());
+    if (!cntrl_joystick)
+        std::fprintf(stderr, "Could not initialize SDL_Joystick: %s.\n", SDL_GetError());
     cntrl_key = ControlState{};
     std::printf("'cntrlInit()' done!\n");
 }

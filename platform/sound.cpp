@@ -9,7 +9,8 @@ void sfxInit() {
     Mix_OpenAudio(22050, AUDIO_S16LSB, 2, 1024);
     Mix_AllocateChannels(SFX_CHANNELS);
     sfxVolume = 64.0;
-    for (int c = 0; c < SFX_CHANNELS; c++) Mix_Volume(c, 64);
+    for (int c = 0; c < SFX_CHANNELS; c++)
+        Mix_Volume(c, 64);
 }
 
 Mix_Chunk* sfxLoadWAV(const char* path) {
@@ -41,5 +42,6 @@ void sfxControlVolume() {
     if (cntrl_key.voldown.held) sfxVolume -= 2.0;
     if (cntrl_key.volup.held) sfxVolume += 2.0;
     sfxVolume = geoLimit(sfxVolume, 0.0, 128.0);
-    for (int c = 0; c < SFX_CHANNELS; c++) Mix_Volume(c, int(sfxVolume));
+    for (int c = 0; c < SFX_CHANNELS; c++)
+        Mix_Volume(c, int(sfxVolume));
 }

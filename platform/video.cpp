@@ -122,7 +122,8 @@ Uint32 gfxRGB(int r, int g, int b) {
 }
 
 Uint32 gfxGetPixel(SDL_Surface* s, int x, int y) {
-    const Uint8* p = static_cast<const Uint8*>(s->pixels) + y * s->pitch + x * s->format->BytesPerPixel;
+    const Uint8* p =
+        static_cast<const Uint8*>(s->pixels) + y * s->pitch + x * s->format->BytesPerPixel;
     switch (s->format->BytesPerPixel) {
     case 1:
         return *p;

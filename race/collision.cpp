@@ -38,7 +38,8 @@ bool scanWindow(ScanWindow& win) {
 struct ColourTable {
     signed char of[256];
     constexpr ColourTable() : of() {
-        for (int c = 0; c < 256; c++) of[c] = -1;
+        for (int c = 0; c < 256; c++)
+            of[c] = -1;
         of[static_cast<unsigned char>('R')] = 0;
         of[static_cast<unsigned char>('G')] = 1;
         of[static_cast<unsigned char>('B')] = 2;
@@ -47,7 +48,9 @@ struct ColourTable {
 };
 constexpr ColourTable COLOURS;
 
-inline int colourOfCode(char c) { return COLOURS.of[static_cast<unsigned char>(c)]; }
+inline int colourOfCode(char c) {
+    return COLOURS.of[static_cast<unsigned char>(c)];
+}
 
 // The corner rule for a block inside a grid of gw x gh blocks.
 int cornersFree(int i, int j, int gw, int gh) {
@@ -133,10 +136,18 @@ int gamePlayerEnvColl() {
     return 0;
 }
 
-int gamePlayerSpeedUpColl() { return near('+'); }
-int gamePlayerSlowDownColl() { return near('-'); }
-int gamePlayerKillerColl() { return near('#'); }
-int gamePlayerPFinishColl() { return near('<'); }
+int gamePlayerSpeedUpColl() {
+    return near('+');
+}
+int gamePlayerSlowDownColl() {
+    return near('-');
+}
+int gamePlayerKillerColl() {
+    return near('#');
+}
+int gamePlayerPFinishColl() {
+    return near('<');
+}
 
 int gamePlayerCoinColl() {
     int i, j;

@@ -15,8 +15,7 @@
 
 static const Uint32 FINISH_WHITE = 0xFFFFFFFF;
 
-template <typename... Args>
-static std::string finishFormat(const char* format, Args... args) {
+template <typename... Args> static std::string finishFormat(const char* format, Args... args) {
     const int n = std::snprintf(nullptr, 0, format, args...);
     if (n <= 0) return std::string();
     std::string s(size_t(n), '\0');
@@ -30,11 +29,16 @@ static void finishCentred(int centre, int y, const std::string& text) {
 
 static SDL_Surface* finishMedalPicture(int medal) {
     switch (medal) {
-    case MEDAL_BRONZE: return media.medal_bronze;
-    case MEDAL_SILVER: return media.medal_silver;
-    case MEDAL_GOLD: return media.medal_gold;
-    case MEDAL_PERFECT: return media.medal_perfect;
-    default: return nullptr;
+    case MEDAL_BRONZE:
+        return media.medal_bronze;
+    case MEDAL_SILVER:
+        return media.medal_silver;
+    case MEDAL_GOLD:
+        return media.medal_gold;
+    case MEDAL_PERFECT:
+        return media.medal_perfect;
+    default:
+        return nullptr;
     }
 }
 
@@ -122,10 +126,14 @@ static void finishDrawFinished(const FinishView& v) {
 
 static const char* finishCause(int state) {
     switch (state) {
-    case STATE_RUNNING: return "You left the map!";
-    case STATE_KILLED: return "You hitted the death!";
-    case STATE_NOFUEL: return "You ran out of fuel!";
-    default: return "Unknown failure!";
+    case STATE_RUNNING:
+        return "You left the map!";
+    case STATE_KILLED:
+        return "You hitted the death!";
+    case STATE_NOFUEL:
+        return "You ran out of fuel!";
+    default:
+        return "Unknown failure!";
     }
 }
 

@@ -128,7 +128,8 @@ int gameLoadMap(const std::string& path) {
     // The settings follow the grid; in a file longer than the settings reader keeps, they were
     // cut off and the size read above is only the default.
     long kept = 0;
-    for (char c : bytes) kept += c != ' ' && c != '\t';
+    for (char c : bytes)
+        kept += c != ' ' && c != '\t';
     if (kept > INI_LOAD_LIMIT) {
         refuse(path, "it is longer than the " + std::to_string(INI_LOAD_LIMIT) +
                          " characters whose settings can be read");
@@ -178,6 +179,10 @@ void gameMapSetup() {
     lvl.lastTicks = static_cast<int>(bindTicks());
 }
 
-void gameUnloadMap() { lvl = Level{}; }
+void gameUnloadMap() {
+    lvl = Level{};
+}
 
-int gameLevelHasGrid() { return lvl.grid.empty() ? 0 : 1; }
+int gameLevelHasGrid() {
+    return lvl.grid.empty() ? 0 : 1;
+}

@@ -7,7 +7,13 @@
 enum { BLOCK_SIZE = 24 };
 
 // End states of a run.
-enum { STATE_RUNNING = 0, STATE_CANCELLED = 1, STATE_KILLED = 2, STATE_NOFUEL = 3, STATE_FINISHED = 4 };
+enum {
+    STATE_RUNNING = 0,
+    STATE_CANCELLED = 1,
+    STATE_KILLED = 2,
+    STATE_NOFUEL = 3,
+    STATE_FINISHED = 4
+};
 
 struct Level {
     std::string name; // set and owned by the editor only

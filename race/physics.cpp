@@ -25,7 +25,9 @@ constexpr double SLOW_BRAKE = 0.05;
 constexpr double FRICTION = 0.02;
 constexpr int WHIT_SPACING = 10;
 
-int ticks() { return static_cast<int>(bindTicks()); }
+int ticks() {
+    return static_cast<int>(bindTicks());
+}
 
 // Pushes one axis back in 0.2-pixel steps until the ship is free, never behind where it was.
 // Returns 1 when the ship met a wall.
@@ -42,7 +44,9 @@ int backOff(double& pos, double old, int dir) {
     return hit;
 }
 
-int direction(double now, double old) { return now > old ? 1 : now < old ? -1 : 0; }
+int direction(double now, double old) {
+    return now > old ? 1 : now < old ? -1 : 0;
+}
 
 void drawPause() {
     const int w = gfx_screen->w, h = gfx_screen->h;
@@ -83,9 +87,9 @@ void moveAxes(double thrust, int& hitX, int& hitY, double oldX, double oldY) {
 
 // Steps 12 to 14: the velocity is rebuilt from the distance actually travelled.
 void rebuildVelocity(int hitX, int hitY, double oldX, double oldY) {
-    player.speed = std::sqrt((oldX - player.x) * (oldX - player.x) +
-                             (oldY - player.y) * (oldY - player.y)) -
-                   player.slowMotion * SLOW_BRAKE * player.speed;
+    player.speed =
+        std::sqrt((oldX - player.x) * (oldX - player.x) + (oldY - player.y) * (oldY - player.y)) -
+        player.slowMotion * SLOW_BRAKE * player.speed;
     player.speed = geoLimit(player.speed, 0, GEO_HUGE);
     player.moveAngle = geoStandartAngle(std::atan2(-(player.y - oldY), player.x - oldX));
     if (hitX || hitY) {
@@ -140,8 +144,7 @@ void gameCalculate() {
     moveAxes(thrust, hitX, hitY, oldX, oldY);
     rebuildVelocity(hitX, hitY, oldX, oldY);
 
-    if (player.accelerating == 1 && sfxChunkPlaying(media.sfx_acc) == 0)
-        sfxPlaySFX(media.sfx_acc);
+    if (player.accelerating == 1 && sfxChunkPlaying(media.sfx_acc) == 0) sfxPlaySFX(media.sfx_acc);
     if ((hitX || hitY) && game_levelframe - player.lastWhitFrame >= WHIT_SPACING) {
         sfxPlaySFX(media.sfx_whit);
         player.whits += 1;

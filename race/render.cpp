@@ -73,10 +73,18 @@ void drawBlock(int i, int j, char code, int frame, int halfW, int halfH) {
     SDL_Surface* picture = nullptr;
     int srcX = 0;
     switch (code) {
-    case 'R': drawWall(i, j, 0, halfW, halfH); return;
-    case 'G': drawWall(i, j, 1, halfW, halfH); return;
-    case 'B': drawWall(i, j, 2, halfW, halfH); return;
-    case 'W': drawWall(i, j, 3, halfW, halfH); return;
+    case 'R':
+        drawWall(i, j, 0, halfW, halfH);
+        return;
+    case 'G':
+        drawWall(i, j, 1, halfW, halfH);
+        return;
+    case 'B':
+        drawWall(i, j, 2, halfW, halfH);
+        return;
+    case 'W':
+        drawWall(i, j, 3, halfW, halfH);
+        return;
     case '$':
         picture = media.block_coin;
         srcX = 24 * ((frame / 10) % 5);
@@ -93,9 +101,14 @@ void drawBlock(int i, int j, char code, int frame, int halfW, int halfH) {
         picture = media.block_killer;
         srcX = 24 * ((frame / 20) % 2);
         break;
-    case '>': picture = media.block_pstart; break;
-    case '<': picture = media.block_pfinish; break;
-    default: return;
+    case '>':
+        picture = media.block_pstart;
+        break;
+    case '<':
+        picture = media.block_pfinish;
+        break;
+    default:
+        return;
     }
     if (picture)
         blit(picture, srcX, 0, 24, 24, static_cast<int>(24.0 * i - camera.x + halfW),
@@ -111,7 +124,8 @@ void drawBlocks(int w, int h, int frame) {
     const int row1 = static_cast<int>(geoLimit(h / 24 + row0 + 2, 0, gh));
     for (int i = col0; i < col1; i++) {
         const std::vector<char>& column = lvl.grid[i];
-        for (int j = row0; j < row1; j++) drawBlock(i, j, column[j], frame, w / 2, h / 2);
+        for (int j = row0; j < row1; j++)
+            drawBlock(i, j, column[j], frame, w / 2, h / 2);
     }
 }
 

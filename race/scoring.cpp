@@ -83,8 +83,8 @@ ScoreResult scoreRun(const ScoreInput& in) {
     scoreCoins(in, r);
     scoreWallHits(in, r);
     if (r.timeMedal == MEDAL_GOLD && in.coins == in.coinCount && in.whits == 0) r.bonus = 4000;
-    r.totalResult = scoreClamp(static_cast<long long>(r.coinPoints) + r.timePoints +
-                               r.crashPoints + r.bonus);
+    r.totalResult =
+        scoreClamp(static_cast<long long>(r.coinPoints) + r.timePoints + r.crashPoints + r.bonus);
     if (r.totalResult >= in.totalBronze) {
         if (r.totalResult < in.totalSilver)
             r.totalMedal = MEDAL_BRONZE;

@@ -123,6 +123,7 @@ void game() {
     gameLoadMedia();
     gameLoadMainmap();
     gameLoadSidequestList();
-    while (gameMainmenu()) gameCampaignLoop();
+    while (gameMainmenu())
+        gameCampaignLoop();
     gameGoodbyeScreen();
 }

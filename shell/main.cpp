@@ -1,4 +1,6 @@
 // Program entry of both builds; the binding linked beside it makes the difference.
 #include "shell/game.h"
 
-int main() { return gameProgramMain(); }
+int main() {
+    return gameProgramMain();
+}

@@ -19,8 +19,8 @@ void gameBuildRotations() {
     for (int i = 0; i < 90; i++) {
         SurfacePtr rotated(rotozoomSurface(ship, 4.0 * i, 1.0, SMOOTHING_ON));
         if (!rotated) continue;
-        SDL_Rect centre{Sint16(rotated->w / 2 - pw / 2), Sint16(rotated->h / 2 - ph / 2), Uint16(pw),
-                        Uint16(ph)};
+        SDL_Rect centre{Sint16(rotated->w / 2 - pw / 2), Sint16(rotated->h / 2 - ph / 2),
+                        Uint16(pw), Uint16(ph)};
         gfxDrawSprite(strip.get(), rotated.get(), &centre, i * pw, 0);
     }
     media.player_rotations = SDL_DisplayFormat(strip.get());
@@ -56,7 +56,8 @@ void gameLoadMedia() {
     media.medal_gold = gfxLoadBMP(gfx + "medal/gold.bmp");
     media.medal_perfect = gfxLoadBMP(gfx + "medal/perfect.bmp");
     const char* walls[4] = {"r", "g", "b", "w"};
-    for (int i = 0; i < 4; i++) media.block_colours[i] = gfxLoadBMP(gfx + "block/" + walls[i] + ".bmp");
+    for (int i = 0; i < 4; i++)
+        media.block_colours[i] = gfxLoadBMP(gfx + "block/" + walls[i] + ".bmp");
     media.block_coin = gfxLoadBMP(gfx + "block/c.bmp");
     media.block_plus = gfxLoadBMP(gfx + "block/p.bmp");
     media.block_minus = gfxLoadBMP(gfx + "block/m.bmp");

@@ -2,8 +2,8 @@
 #include "shell/setup.h"
 #include "campaign/sidequests.h"
 #include "platform/video.h"
-#include "shell/state.h"
 #include "shell/stars.h"
+#include "shell/state.h"
 
 #include <cstdlib>
 #include <ctime>

@@ -36,13 +36,20 @@ TEST_F(DesktopTest, KeyboardKeysMapToTheLogicalKeys) {
     const struct {
         SDLKey key;
         KeyState* state;
-    } table[] = {{SDLK_UP, &cntrl_key.up},       {SDLK_RIGHT, &cntrl_key.right},
-                 {SDLK_DOWN, &cntrl_key.down},   {SDLK_LEFT, &cntrl_key.left},
-                 {SDLK_a, &cntrl_key.a},         {SDLK_d, &cntrl_key.b},
-                 {SDLK_s, &cntrl_key.x},         {SDLK_w, &cntrl_key.y},
-                 {SDLK_q, &cntrl_key.l},         {SDLK_e, &cntrl_key.r},
-                 {SDLK_KP_ENTER, &cntrl_key.start}, {SDLK_KP_PERIOD, &cntrl_key.select},
-                 {SDLK_KP_PLUS, &cntrl_key.volup}, {SDLK_KP_MINUS, &cntrl_key.voldown}};
+    } table[] = {{SDLK_UP, &cntrl_key.up},
+                 {SDLK_RIGHT, &cntrl_key.right},
+                 {SDLK_DOWN, &cntrl_key.down},
+                 {SDLK_LEFT, &cntrl_key.left},
+                 {SDLK_a, &cntrl_key.a},
+                 {SDLK_d, &cntrl_key.b},
+                 {SDLK_s, &cntrl_key.x},
+                 {SDLK_w, &cntrl_key.y},
+                 {SDLK_q, &cntrl_key.l},
+                 {SDLK_e, &cntrl_key.r},
+                 {SDLK_KP_ENTER, &cntrl_key.start},
+                 {SDLK_KP_PERIOD, &cntrl_key.select},
+                 {SDLK_KP_PLUS, &cntrl_key.volup},
+                 {SDLK_KP_MINUS, &cntrl_key.voldown}};
     for (auto& row : table) {
         keys[row.key] = 1;
         cntrlUpdate();

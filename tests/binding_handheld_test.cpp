@@ -9,18 +9,20 @@
 #include <unistd.h>
 
 static std::set<int> down;
-static int fakeButton(int n) { return down.count(n) ? 1 : 0; }
+static int fakeButton(int n) {
+    return down.count(n) ? 1 : 0;
+}
 
 TEST(HandheldBinding, ButtonsMapToKeysAndDiagonalsCountTwice) {
     enum { UP, RIGHT, DOWN, LEFT, Y, B, X, A, L, R, START, SELECT, VOLDOWN, VOLUP };
     const struct {
         int button;
         std::set<int> keys;
-    } table[] = {{0, {UP}},         {1, {UP, LEFT}},  {2, {LEFT}},    {3, {DOWN, LEFT}},
-                 {4, {DOWN}},       {5, {DOWN, RIGHT}}, {6, {RIGHT}}, {7, {UP, RIGHT}},
-                 {8, {START}},      {9, {SELECT}},    {10, {L}},      {11, {R}},
-                 {12, {A}},         {13, {B}},        {14, {X}},      {15, {Y}},
-                 {16, {VOLUP}},     {17, {VOLDOWN}}};
+    } table[] = {{0, {UP}},     {1, {UP, LEFT}},    {2, {LEFT}},  {3, {DOWN, LEFT}},
+                 {4, {DOWN}},   {5, {DOWN, RIGHT}}, {6, {RIGHT}}, {7, {UP, RIGHT}},
+                 {8, {START}},  {9, {SELECT}},      {10, {L}},    {11, {R}},
+                 {12, {A}},     {13, {B}},          {14, {X}},    {15, {Y}},
+                 {16, {VOLUP}}, {17, {VOLDOWN}}};
     for (auto& row : table) {
         down = {row.button};
         int raw[CNTRL_KEYS];

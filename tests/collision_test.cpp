@@ -14,7 +14,8 @@ void setGrid(const std::vector<std::string>& rows) {
     lvl.w = int(rows[0].size());
     lvl.grid.assign(lvl.w, std::vector<char>(lvl.h, '/'));
     for (int y = 0; y < lvl.h; y++)
-        for (int x = 0; x < lvl.w; x++) lvl.grid[x][y] = rows[y][x];
+        for (int x = 0; x < lvl.w; x++)
+            lvl.grid[x][y] = rows[y][x];
 }
 
 int contactAt(double x, double y) {
@@ -69,13 +70,13 @@ TEST(Collision, CornerRule) {
         int free[4]; // corners 0..3
     };
     const Case cases[] = {
-        {{"/R/"}, 1, 0, {1, 1, 1, 1}},           // alone: a disc
-        {{"RR"}, 0, 0, {1, 0, 0, 1}},            // same colour right: joined corners square
-        {{"RG"}, 0, 0, {1, 1, 1, 1}},            // different colours: rounded toward each other
-        {{"R/", "/R"}, 0, 0, {1, 1, 1, 1}},      // a diagonal neighbour plays no part
-        {{"W", "W", "W"}, 0, 1, {0, 0, 0, 0}},   // column of three: the middle is all square
-        {{"$R$", "/#/"}, 1, 0, {1, 1, 1, 1}},    // other blocks are no walls
-        {{"/$/"}, 1, 0, {0, 0, 0, 0}},           // a block that is no wall: no corner is free
+        {{"/R/"}, 1, 0, {1, 1, 1, 1}},         // alone: a disc
+        {{"RR"}, 0, 0, {1, 0, 0, 1}},          // same colour right: joined corners square
+        {{"RG"}, 0, 0, {1, 1, 1, 1}},          // different colours: rounded toward each other
+        {{"R/", "/R"}, 0, 0, {1, 1, 1, 1}},    // a diagonal neighbour plays no part
+        {{"W", "W", "W"}, 0, 1, {0, 0, 0, 0}}, // column of three: the middle is all square
+        {{"$R$", "/#/"}, 1, 0, {1, 1, 1, 1}},  // other blocks are no walls
+        {{"/$/"}, 1, 0, {0, 0, 0, 0}},         // a block that is no wall: no corner is free
     };
     for (const Case& c : cases) {
         setGrid(c.rows);

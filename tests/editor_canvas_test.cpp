@@ -51,11 +51,11 @@ TEST(CanvasPaint, FollowsTheStartAndFinishRules) {
 }
 
 class Canvas : public EditorTest {
-protected:
+  protected:
     // A 12 x 3 map with the start on the left and the finish on the right, loaded in the editor.
     void openWideMap() {
-        testWriteFile("game/lvl/sq/wide.dat", levelFile({">///////////", "////////////",
-                                                        "///////////<"}));
+        testWriteFile("game/lvl/sq/wide.dat",
+                      levelFile({">///////////", "////////////", "///////////<"}));
         loadMap("wide");
     }
 };
@@ -158,14 +158,14 @@ TEST_F(Canvas, ChoosingBlocksStopsAtBothEndsOfThePalette) {
 
 TEST_F(Canvas, ClicksOnlyForMovesThatHappenAndForBAndStart) {
     countClicks();
-    openWideMap(); // "Load Map", Yes and the chosen map: 3 clicks
-    tap(KEY_LEFT); // at the left edge: none
-    tap(KEY_UP);   // at the top edge: none
+    openWideMap();             // "Load Map", Yes and the chosen map: 3 clicks
+    tap(KEY_LEFT);             // at the left edge: none
+    tap(KEY_UP);               // at the top edge: none
     tap(KEY_RIGHT | KEY_DOWN); // two moves: 2
-    tap(KEY_R);    // block choice: none
-    tap(KEY_X);    // none
-    tap(KEY_B);    // 1
-    quitFromCanvas(); // Start on the canvas 1, Start in the list none, Yes 1
+    tap(KEY_R);                // block choice: none
+    tap(KEY_X);                // none
+    tap(KEY_B);                // 1
+    quitFromCanvas();          // Start on the canvas 1, Start in the list none, Yes 1
     editor();
     EXPECT_EQ(clicks(), 3 + 2 + 1 + 1 + 1);
 }

@@ -17,14 +17,14 @@ class Menus : public EditorTest {};
 
 TEST_F(Menus, WithoutAMapOnlyNewLoadAndExitReact) {
     countClicks();
-    tap(KEY_X);    // no map to return to
-    tap(KEY_B);    // "Return to map"
+    tap(KEY_X); // no map to return to
+    tap(KEY_B); // "Return to map"
     tap(KEY_DOWN, 3);
-    tap(KEY_B);    // "Save Map"
+    tap(KEY_B); // "Save Map"
     tap(KEY_DOWN);
-    tap(KEY_B);    // "Edit Values"
+    tap(KEY_B); // "Edit Values"
     tap(KEY_DOWN);
-    tap(KEY_B);    // "Test Map"
+    tap(KEY_B); // "Test Map"
     quitFromMenu();
     editor();
     EXPECT_EQ(headlessQueuedFrames(), 0) << "the menu stayed until the quit question was answered";
@@ -73,9 +73,9 @@ TEST_F(Menus, ItemsWithoutAQuestionActOnTheFirstBAfterANo) {
     tap(KEY_DOWN, 3); // "Edit Values"
     tap(KEY_B);
     tap(KEY_R);
-    tap(KEY_RIGHT);   // one block wider
+    tap(KEY_RIGHT); // one block wider
     tap(KEY_SELECT);
-    tap(KEY_UP, 4);   // "Return to map"
+    tap(KEY_UP, 4); // "Return to map"
     tap(KEY_B);
     quitFromCanvas();
     editor();
@@ -156,7 +156,7 @@ TEST_F(Menus, NewMapHasStartAndFinishWhateverTheValueMenuSet) {
     tap(KEY_R);
     tap(KEY_RIGHT, 3); // 5 wide (the menu made it 2 x 2 first)
     tap(KEY_DOWN);
-    tap(KEY_RIGHT);    // 3 high
+    tap(KEY_RIGHT); // 3 high
     tap(KEY_SELECT);
     quitFromCanvas();
     editor();
@@ -206,9 +206,9 @@ TEST_F(Menus, AMapTheLoaderRefusesLeavesTheMapUnderEdit) {
     tap(KEY_B);
     tap(KEY_B);
     tap(KEY_DOWN, bad);
-    tap(KEY_B);   // refused: the question stays
-    tap(KEY_X);   // close it
-    tap(KEY_X);   // back to the canvas
+    tap(KEY_B); // refused: the question stays
+    tap(KEY_X); // close it
+    tap(KEY_X); // back to the canvas
     quitFromCanvas();
     editor();
     EXPECT_EQ(headlessQueuedFrames(), 0);

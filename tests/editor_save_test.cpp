@@ -16,7 +16,7 @@ namespace fs = std::filesystem;
 namespace {
 
 class Saving : public EditorTest {
-protected:
+  protected:
     void TearDown() override {
         headlessSetTextMode(0);
         EditorTest::TearDown();
@@ -26,14 +26,15 @@ protected:
 // The 2 x 2 map with the start top-left, the finish bottom-right and every value 0, with its
 // grid rows ended by gridEnd and every other line by LF.
 std::string twoByTwo(const std::string& gridEnd, const std::string& lineEnd) {
-    const char* lines[] = {"",       "[start]",  "direction=0", "",        "[size]",   "h=2",
-                           "w=2",    "",         "[total]",     "gold=0",  "silver=0", "bronze=0",
-                           "",       "[time]",   "gold=0",      "silver=0", "bronze=0", "max=0",
-                           "",       "[whits]",  "gold=0",      "silver=0", "bronze=0", "max=0",
-                           "",       "[coins]",  "gold=0",      "silver=0", "bronze=0", "",
-                           "[complete]", "medal=0"};
+    const char* lines[] = {
+        "",         "[start]",  "direction=0", "",         "[size]",   "h=2",     "w=2",
+        "",         "[total]",  "gold=0",      "silver=0", "bronze=0", "",        "[time]",
+        "gold=0",   "silver=0", "bronze=0",    "max=0",    "",         "[whits]", "gold=0",
+        "silver=0", "bronze=0", "max=0",       "",         "[coins]",  "gold=0",  "silver=0",
+        "bronze=0", "",         "[complete]",  "medal=0"};
     std::string text = ">/" + gridEnd + "/<" + gridEnd;
-    for (const char* line : lines) text += std::string(line) + lineEnd;
+    for (const char* line : lines)
+        text += std::string(line) + lineEnd;
     return text;
 }
 
@@ -63,11 +64,11 @@ void setValues() {
     lvl.direction = 135;
     lvl.completeMedal = 2;
     int v = 100;
-    for (int Level::*f : {&Level::timeMax, &Level::timeBronze, &Level::timeSilver, &Level::timeGold,
-                          &Level::whitsMax, &Level::whitsBronze, &Level::whitsSilver,
-                          &Level::whitsGold, &Level::coinsBronze, &Level::coinsSilver,
-                          &Level::coinsGold, &Level::totalBronze, &Level::totalSilver,
-                          &Level::totalGold})
+    for (int Level::*f :
+         {&Level::timeMax, &Level::timeBronze, &Level::timeSilver, &Level::timeGold,
+          &Level::whitsMax, &Level::whitsBronze, &Level::whitsSilver, &Level::whitsGold,
+          &Level::coinsBronze, &Level::coinsSilver, &Level::coinsGold, &Level::totalBronze,
+          &Level::totalSilver, &Level::totalGold})
         lvl.*f = v++;
     lvl.timeGold = -50;
 }
@@ -83,11 +84,13 @@ TEST_F(Saving, MapsOfEverySizeUpTo256ReadBackWhole) {
         headlessSetTextMode(c.textMode);
         std::vector<std::string> rows(size_t(c.h), std::string(size_t(c.w), '/'));
         for (std::string& row : rows)
-            for (char& cell : row) cell = "/RGBW$+-#"[random() % 9];
+            for (char& cell : row)
+                cell = "/RGBW$+-#"[random() % 9];
         rows[3 % c.h][5 % c.w] = '>';
         rows[size_t(c.h - 1)][size_t(c.w - 1)] = '<';
         int coins = 0;
-        for (const std::string& row : rows) coins += int(std::count(row.begin(), row.end(), '$'));
+        for (const std::string& row : rows)
+            coins += int(std::count(row.begin(), row.end(), '$'));
         setGrid(rows);
         setValues();
         const Level saved = lvl;
@@ -102,12 +105,11 @@ TEST_F(Saving, MapsOfEverySizeUpTo256ReadBackWhole) {
         EXPECT_EQ(lvl.coinCount, coins);
         EXPECT_EQ(player.startX, 5 % c.w);
         EXPECT_EQ(player.startY, 3 % c.h);
-        for (int Level::*f : {&Level::direction, &Level::completeMedal, &Level::timeMax,
-                              &Level::timeBronze, &Level::timeSilver, &Level::timeGold,
-                              &Level::whitsMax, &Level::whitsBronze, &Level::whitsSilver,
-                              &Level::whitsGold, &Level::coinsBronze, &Level::coinsSilver,
-                              &Level::coinsGold, &Level::totalBronze, &Level::totalSilver,
-                              &Level::totalGold})
+        for (int Level::*f :
+             {&Level::direction, &Level::completeMedal, &Level::timeMax, &Level::timeBronze,
+              &Level::timeSilver, &Level::timeGold, &Level::whitsMax, &Level::whitsBronze,
+              &Level::whitsSilver, &Level::whitsGold, &Level::coinsBronze, &Level::coinsSilver,
+              &Level::coinsGold, &Level::totalBronze, &Level::totalSilver, &Level::totalGold})
             EXPECT_EQ(lvl.*f, saved.*f);
     }
 }
@@ -129,7 +131,8 @@ TEST_F(Saving, ANewNameJoinsTheSidequestList) {
     editor_mappath = "game/lvl/sq/fresh.dat";
     editorSaveMap();
     std::vector<std::string> names;
-    for (const SidequestEntry& e : sqlist.items) names.push_back(e.name);
+    for (const SidequestEntry& e : sqlist.items)
+        names.push_back(e.name);
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"fresh", "old"}));
 }

@@ -17,7 +17,7 @@ namespace fs = std::filesystem;
 namespace {
 
 class TestRun : public EditorTest {
-protected:
+  protected:
     void SetUp() override {
         EditorTest::SetUp();
         testWriteFile("game/.sav", "campaign progress");
@@ -48,7 +48,8 @@ int verdictPixels(int x0, int x1) {
     const int y = gfx_screen->h - 28;
     int n = 0;
     for (int py = y; py < y + 8; py++)
-        for (int px = x0; px < x1; px++) n += testPixel(px, py) == TestRGB{255, 255, 255};
+        for (int px = x0; px < x1; px++)
+            n += testPixel(px, py) == TestRGB{255, 255, 255};
     return n;
 }
 
@@ -123,10 +124,10 @@ TEST_F(TestRun, TestMapReturnsToTheMenuList) {
     loadMap("m");
     tap(KEY_START);
     tap(KEY_DOWN, 5);
-    tap(KEY_B);    // "Test Map" at once
-    tap(KEY_X);    // cancel in the fuel menu
+    tap(KEY_B); // "Test Map" at once
+    tap(KEY_X); // cancel in the fuel menu
     tap(KEY_UP, 5);
-    tap(KEY_B);    // "Return to map": the list was shown again
+    tap(KEY_B); // "Return to map": the list was shown again
     quitFromCanvas();
     editor();
     EXPECT_EQ(headlessQueuedFrames(), 0);

@@ -16,7 +16,7 @@ namespace {
 enum { PAGE_NAME, PAGE_GENERAL, PAGE_TOTAL, PAGE_TIME, PAGE_WHITS, PAGE_COINS };
 
 class ValueMenu : public EditorTest {
-protected:
+  protected:
     // A 3 x 3 map named name, editing its own file.
     void openMap(const std::string& name = "map") {
         setGrid({">RG", "B$+", "-#<"});
@@ -151,9 +151,7 @@ TEST_F(ValueMenu, StepsAreTestedBeforeTheyAreMade) {
 }
 
 TEST_F(ValueMenu, LeftAndRightRepeatOnOddCountsAfterTen) {
-    const struct {
-        int frames, width;
-    } cases[] = {{1, 4}, {10, 4}, {11, 5}, {12, 5}, {15, 7}};
+    const struct { int frames, width; } cases[] = {{1, 4}, {10, 4}, {11, 5}, {12, 5}, {15, 7}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.frames);
         openMap();
@@ -238,7 +236,8 @@ TEST_F(ValueMenu, RenamingOntoAnotherMapReplacesItsFile) {
     EXPECT_EQ(testReadFile("game/lvl/sq/sun.dat"), "moon's map");
     EXPECT_FALSE(fs::exists("game/lvl/sq/moon.dat"));
     std::vector<std::string> names;
-    for (const SidequestEntry& e : sqlist.items) names.push_back(e.name);
+    for (const SidequestEntry& e : sqlist.items)
+        names.push_back(e.name);
     EXPECT_EQ(names, (std::vector<std::string>{"sun"})) << "the sidequest list was rebuilt";
 }
 
@@ -262,7 +261,8 @@ TEST_F(ValueMenu, ResizingKeepsTheBlocksAndPullsTheCursorIn) {
         run();
         EXPECT_EQ(gridRows(), c.rows);
         ASSERT_EQ(int(lvl.grid.size()), lvl.w);
-        for (const std::vector<char>& column : lvl.grid) EXPECT_EQ(int(column.size()), lvl.h);
+        for (const std::vector<char>& column : lvl.grid)
+            EXPECT_EQ(int(column.size()), lvl.h);
         EXPECT_EQ(editor_cursor.x, std::min(2, lvl.w - 1));
         EXPECT_EQ(editor_cursor.y, std::min(2, lvl.h - 1));
     }

@@ -21,8 +21,9 @@ namespace {
 
 TestRGB rgb(Uint32 rgba) {
     Uint8 r, g, b;
-    SDL_GetRGB(SDL_MapRGB(gfx_screen->format, Uint8(rgba >> 24), Uint8(rgba >> 16), Uint8(rgba >> 8)),
-               gfx_screen->format, &r, &g, &b);
+    SDL_GetRGB(
+        SDL_MapRGB(gfx_screen->format, Uint8(rgba >> 24), Uint8(rgba >> 16), Uint8(rgba >> 8)),
+        gfx_screen->format, &r, &g, &b);
     return {r, g, b};
 }
 const TestRGB BLACK{0, 0, 0};
@@ -52,7 +53,8 @@ Mix_Chunk* silentChunk() {
 }
 int playing(Mix_Chunk* chunk) {
     int n = 0;
-    for (int c = 0; c < 16; c++) n += Mix_Playing(c) && Mix_GetChunk(c) == chunk;
+    for (int c = 0; c < 16; c++)
+        n += Mix_Playing(c) && Mix_GetChunk(c) == chunk;
     return n;
 }
 
@@ -137,9 +139,8 @@ TEST_F(FinishRun, AFinishedSidequestRunGoesIntoItsOwnRecord) {
     EXPECT_EQ(r.bestCrashes, 7);
     EXPECT_EQ(r.bestPoints, lvl.totalResult);
     EXPECT_EQ(sav.results[1].bestTime, -1);
-    EXPECT_EQ(testReadFile("game/.sav2"),
-              "#a/0/-1/-1/-1/-1/-1/-1/-1/-1\n#moon/0/45000/" + std::to_string(lvl.totalResult) +
-                  "/7/3/1/3/1/1\n");
+    EXPECT_EQ(testReadFile("game/.sav2"), "#a/0/-1/-1/-1/-1/-1/-1/-1/-1\n#moon/0/45000/" +
+                                              std::to_string(lvl.totalResult) + "/7/3/1/3/1/1\n");
 }
 
 TEST_F(FinishRun, FailedAndCancelledRunsRecordNothing) {
@@ -174,9 +175,9 @@ TEST_F(FinishRun, SoundsOnEntryAndAClickForEachOfBAndX) {
         int state;
         int success, failure;
     };
-    for (const Case& c : {Case{STATE_FINISHED, 1, 0}, Case{STATE_RUNNING, 0, 1},
-                          Case{STATE_KILLED, 0, 1}, Case{STATE_NOFUEL, 0, 1}, Case{7, 0, 1},
-                          Case{STATE_CANCELLED, 0, 0}}) {
+    for (const Case& c :
+         {Case{STATE_FINISHED, 1, 0}, Case{STATE_RUNNING, 0, 1}, Case{STATE_KILLED, 0, 1},
+          Case{STATE_NOFUEL, 0, 1}, Case{7, 0, 1}, Case{STATE_CANCELLED, 0, 0}}) {
         SCOPED_TRACE(c.state);
         lvl.state = c.state;
         // B goes up in between, or the next press would be no press.
@@ -216,7 +217,9 @@ struct Screen {
     int w, h;
     int m[3], r[3];
 };
-void PrintTo(const Screen& s, std::ostream* os) { *os << s.w << "x" << s.h; }
+void PrintTo(const Screen& s, std::ostream* os) {
+    *os << s.w << "x" << s.h;
+}
 class FinishLayout : public ::testing::TestWithParam<Screen> {
   protected:
     int W = 0, H = 0;
@@ -377,7 +380,8 @@ TEST_P(FinishLayout, IconsMedalsAndRecordMarkers) {
     draw();
     EXPECT_EQ(testPixel(s.m[0] - 10, 52), BLACK);
     EXPECT_EQ(testPixel(W / 2 - 10, H - 61), BLACK);
-    for (int c = 0; c < 3; c++) EXPECT_EQ(testPixel(s.m[c] - 20, s.r[1]), BLACK);
+    for (int c = 0; c < 3; c++)
+        EXPECT_EQ(testPixel(s.m[c] - 20, s.r[1]), BLACK);
     EXPECT_EQ(testPixel(W / 2 - 4 * n - 12, H - 57), BLACK);
 }
 
@@ -387,9 +391,9 @@ TEST_P(FinishLayout, FailedRunsShowTheirCause) {
         int state;
         const char* cause;
     };
-    for (const Case& c : {Case{STATE_RUNNING, "You left the map!"},
-                          Case{STATE_KILLED, "You hitted the death!"},
-                          Case{STATE_NOFUEL, "You ran out of fuel!"}, Case{9, "Unknown failure!"}}) {
+    for (const Case& c :
+         {Case{STATE_RUNNING, "You left the map!"}, Case{STATE_KILLED, "You hitted the death!"},
+          Case{STATE_NOFUEL, "You ran out of fuel!"}, Case{9, "Unknown failure!"}}) {
         SCOPED_TRACE(c.cause);
         view.state = c.state;
         draw();
@@ -408,7 +412,8 @@ INSTANTIATE_TEST_SUITE_P(BothScreens, FinishLayout,
                          ::testing::Values(Screen{320, 240, {63, 160, 256}, {93, 119, 144}},
                                            Screen{1024, 768, {180, 512, 843}, {225, 383, 540}}),
                          [](const auto& info) {
-                             return std::to_string(info.param.w) + "x" + std::to_string(info.param.h);
+                             return std::to_string(info.param.w) + "x" +
+                                    std::to_string(info.param.h);
                          });
 
 } // namespace

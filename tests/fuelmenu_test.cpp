@@ -13,19 +13,22 @@
 namespace {
 
 // A level of columns x rows, all empty, with the given blocks set.
-void makeLevel(int columns, int rows, const std::vector<std::pair<std::pair<int, int>, char>>& blocks = {}) {
+void makeLevel(int columns, int rows,
+               const std::vector<std::pair<std::pair<int, int>, char>>& blocks = {}) {
     lvl = Level{};
     lvl.w = columns;
     lvl.h = rows;
     lvl.grid.assign(size_t(columns), std::vector<char>(size_t(rows), '/'));
-    for (const auto& b : blocks) lvl.grid[size_t(b.first.first)][size_t(b.first.second)] = b.second;
+    for (const auto& b : blocks)
+        lvl.grid[size_t(b.first.first)][size_t(b.first.second)] = b.second;
 }
 
 TestRGB rgb(Uint32 rgba) {
     // What the colour becomes on the 16-bit screen.
     Uint8 r, g, b;
-    SDL_GetRGB(SDL_MapRGB(gfx_screen->format, Uint8(rgba >> 24), Uint8(rgba >> 16), Uint8(rgba >> 8)),
-               gfx_screen->format, &r, &g, &b);
+    SDL_GetRGB(
+        SDL_MapRGB(gfx_screen->format, Uint8(rgba >> 24), Uint8(rgba >> 16), Uint8(rgba >> 8)),
+        gfx_screen->format, &r, &g, &b);
     return {r, g, b};
 }
 const TestRGB BLACK{0, 0, 0};
@@ -81,8 +84,9 @@ TEST_P(FuelMenu, HoldingMovesTheFuelEveryFrameUpToTheLimits) {
         double fuel;
     };
     const Case cases[] = {
-        {KEY_RIGHT, 1, 50.4},   {KEY_RIGHT, 124, 99.6},           {KEY_RIGHT, 125, 100.0},
-        {KEY_RIGHT, 400, 100.0}, {KEY_LEFT, 122, 1.2},             {KEY_LEFT, 123, 1.0},
+        {KEY_RIGHT, 1, 50.4},    {KEY_RIGHT, 124, 99.6},
+        {KEY_RIGHT, 125, 100.0}, {KEY_RIGHT, 400, 100.0},
+        {KEY_LEFT, 122, 1.2},    {KEY_LEFT, 123, 1.0},
         {KEY_LEFT, 300, 1.0},    {KEY_LEFT | KEY_RIGHT, 60, 50.0},
     };
     for (const Case& c : cases) {
@@ -126,7 +130,8 @@ TEST_P(FuelMenu, EachOfBXAndStartClicks) {
     media.sfx_button = Mix_QuickLoad_RAW(silence.data(), Uint32(silence.size()));
     auto clicks = [] {
         int n = 0;
-        for (int c = 0; c < 16; c++) n += Mix_Playing(c) && Mix_GetChunk(c) == media.sfx_button;
+        for (int c = 0; c < 16; c++)
+            n += Mix_Playing(c) && Mix_GetChunk(c) == media.sfx_button;
         return n;
     };
     headlessQueueKeys(0, 3);
@@ -160,7 +165,8 @@ TEST_P(FuelMenu, FrameTitleScaleAndMarker) {
         // The axis and its arrow strokes.
         EXPECT_EQ(testPixel(29, H - 40), BLACK);
         EXPECT_EQ(testPixel(W - 29, H - 40), BLACK);
-        for (int x : {31, W / 4, W - 31}) EXPECT_EQ(testPixel(x, H - 40), white);
+        for (int x : {31, W / 4, W - 31})
+            EXPECT_EQ(testPixel(x, H - 40), white);
         for (int d : {1, 5, 10}) {
             EXPECT_EQ(testPixel(30 - d, H - 40 - d), white);
             EXPECT_EQ(testPixel(30 - d, H - 40 + d), white);
@@ -169,7 +175,8 @@ TEST_P(FuelMenu, FrameTitleScaleAndMarker) {
         }
         // The marker stands on the axis.
         const int mx = int(fuel / 100 * (W - 60) + 30);
-        for (int y = H - 45; y <= H - 35; y++) EXPECT_EQ(testPixel(mx, y), marker) << y;
+        for (int y = H - 45; y <= H - 35; y++)
+            EXPECT_EQ(testPixel(mx, y), marker) << y;
         EXPECT_FALSE(testPixel(mx, H - 46) == marker);
         EXPECT_FALSE(testPixel(mx, H - 34) == marker);
         expectText("Red Giant", W / 2 - 36, 25);
@@ -179,9 +186,18 @@ TEST_P(FuelMenu, FrameTitleScaleAndMarker) {
 }
 
 TEST_P(FuelMenu, PlanShowsWallsWhiteStartAndFinishRed) {
-    makeLevel(5, 3, {{{0, 0}, 'R'}, {{1, 0}, 'G'}, {{2, 0}, 'B'}, {{3, 0}, 'W'}, {{4, 0}, '#'},
-                     {{0, 1}, '>'}, {{4, 1}, '<'}, {{1, 2}, '$'}, {{2, 2}, '+'}, {{3, 2}, '-'},
-                     {{4, 2}, 'x'}});
+    makeLevel(5, 3,
+              {{{0, 0}, 'R'},
+               {{1, 0}, 'G'},
+               {{2, 0}, 'B'},
+               {{3, 0}, 'W'},
+               {{4, 0}, '#'},
+               {{0, 1}, '>'},
+               {{4, 1}, '<'},
+               {{1, 2}, '$'},
+               {{2, 2}, '+'},
+               {{3, 2}, '-'},
+               {{4, 2}, 'x'}});
     const int cell = gameFuelCellSize(W, H, 5, 3);
     EXPECT_EQ(cell, std::min((H - 118) / 3, (W - 40) / 5));
     SurfacePtr plan(gameFuelPlan(cell));

@@ -11,8 +11,8 @@
 #include "shell/state.h"
 #include "tests/fixtures/screens/screentest.h"
 
-#include <cmath>
 #include <climits>
+#include <cmath>
 #include <gtest/gtest.h>
 
 using namespace screentest;

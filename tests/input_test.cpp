@@ -38,7 +38,8 @@ TEST_F(InputTest, EveryMaskBitDrivesItsOwnKeyInRecordOrder) {
     for (int i = 0; i < 14; i++) {
         headlessQueueKeys(1u << i, 1);
         cntrlUpdate();
-        for (int j = 0; j < 14; j++) EXPECT_EQ(cntrlKeyAt(j)->held, i == j ? 1 : 0) << i << " " << j;
+        for (int j = 0; j < 14; j++)
+            EXPECT_EQ(cntrlKeyAt(j)->held, i == j ? 1 : 0) << i << " " << j;
     }
     EXPECT_EQ(cntrlKeyAt(13), &cntrl_key.volup);
     EXPECT_EQ(cntrlKeyAt(5), &cntrl_key.b);
@@ -65,16 +66,20 @@ TEST_F(InputTest, QuitRequestAndEscapeEndTheProgramWithStatusZero) {
 
 TEST_F(InputTest, VolumeKeysChangeTheVolumeEveryHeldFrameWithinLimits) {
     headlessQueueKeys(KEY_VOLUP, 3);
-    for (int i = 0; i < 3; i++) cntrlUpdate();
+    for (int i = 0; i < 3; i++)
+        cntrlUpdate();
     EXPECT_DOUBLE_EQ(sfxVolume, 70.0);
     headlessQueueKeys(KEY_VOLUP | KEY_VOLDOWN, 5);
-    for (int i = 0; i < 5; i++) cntrlUpdate();
+    for (int i = 0; i < 5; i++)
+        cntrlUpdate();
     EXPECT_DOUBLE_EQ(sfxVolume, 70.0);
     headlessQueueKeys(KEY_VOLUP, 40);
-    for (int i = 0; i < 40; i++) cntrlUpdate();
+    for (int i = 0; i < 40; i++)
+        cntrlUpdate();
     EXPECT_DOUBLE_EQ(sfxVolume, 128.0);
     headlessQueueKeys(KEY_VOLDOWN, 80);
-    for (int i = 0; i < 80; i++) cntrlUpdate();
+    for (int i = 0; i < 80; i++)
+        cntrlUpdate();
     EXPECT_DOUBLE_EQ(sfxVolume, 0.0);
     if (Mix_QuerySpec(nullptr, nullptr, nullptr)) {
         EXPECT_EQ(Mix_Volume(0, -1), 0);

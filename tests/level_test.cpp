@@ -16,7 +16,8 @@ namespace {
 std::string levelFile(const std::vector<std::string>& rows, int w, int h,
                       const std::string& more = "") {
     std::string out;
-    for (const std::string& r : rows) out += r + "\r\n";
+    for (const std::string& r : rows)
+        out += r + "\r\n";
     return out + "[size]\r\nw=" + std::to_string(w) + "\r\nh=" + std::to_string(h) + "\r\n" + more;
 }
 
@@ -24,7 +25,8 @@ std::string levelFile(const std::vector<std::string>& rows, int w, int h,
 std::vector<std::string> rowsOfGrid() {
     std::vector<std::string> rows(lvl.h, std::string(lvl.w, ' '));
     for (int x = 0; x < lvl.w; x++)
-        for (int y = 0; y < lvl.h; y++) rows[y][x] = lvl.grid[x][y];
+        for (int y = 0; y < lvl.h; y++)
+            rows[y][x] = lvl.grid[x][y];
     return rows;
 }
 
@@ -38,7 +40,7 @@ int load(const std::string& bytes, int textMode = 0) {
 }
 
 class LevelLoad : public testing::TestWithParam<int> {
-protected:
+  protected:
     void SetUp() override { testEnterTempDir(); }
 };
 
@@ -71,7 +73,15 @@ TEST_P(LevelLoad, ReadsGridSettingsStartAndCoins) {
 
 TEST_P(LevelLoad, ShortRowsAndEarlySettingsLeaveEmptyBlocks) {
     // Row 1 is short; the settings begin after row 2, so rows 3 and 4 stay empty.
-    ASSERT_EQ(load(levelFile({"RRRR", "R", "", }, 4, 5), GetParam()), 1);
+    ASSERT_EQ(load(levelFile(
+                       {
+                           "RRRR",
+                           "R",
+                           "",
+                       },
+                       4, 5),
+                   GetParam()),
+              1);
     EXPECT_EQ(rowsOfGrid(), (std::vector<std::string>{"RRRR", "R///", "////", "////", "////"}));
     // A '[' inside a row ends the grid there.
     ASSERT_EQ(load(levelFile({"RR[x"}, 4, 2), GetParam()), 1);
@@ -168,7 +178,9 @@ const BadFile BAD_FILES[] = {
     {"Empty", true, "", "ends after 0 of its 1 grid rows"},
 };
 
-void PrintTo(const BadFile& bad, std::ostream* os) { *os << bad.name; }
+void PrintTo(const BadFile& bad, std::ostream* os) {
+    *os << bad.name;
+}
 
 class LevelBadFile : public testing::TestWithParam<BadFile> {};
 
@@ -209,7 +221,8 @@ TEST_P(LevelBadFile, ClearMessageAndNoGrid) {
 TEST(LevelLoadLimits, LargestSideIsAccepted) {
     testEnterTempDir();
     std::string rows;
-    for (int y = 0; y < 1024; y++) rows += y == 1023 ? ">\r\n" : "R\r\n";
+    for (int y = 0; y < 1024; y++)
+        rows += y == 1023 ? ">\r\n" : "R\r\n";
     ASSERT_EQ(load(rows + "[size]\r\nw=1\r\nh=1024\r\n"), 1);
     EXPECT_EQ(lvl.h, 1024);
     EXPECT_EQ(player.startY, 1023);
@@ -277,10 +290,11 @@ TEST(LevelLoadLimits, ArbitraryBytesNeverGiveAGridOfTheWrongSize) {
     for (int file = 0; file < 300; file++) {
         std::string bytes;
         const unsigned length = next(200);
-        for (unsigned i = 0; i < length; i++) bytes += alphabet[next(unsigned(alphabet.size()))];
+        for (unsigned i = 0; i < length; i++)
+            bytes += alphabet[next(unsigned(alphabet.size()))];
         if (next(3))
-            bytes += "[size]\r\nw=" + std::to_string(int(next(30)) - 3) + "\r\nh=" +
-                     std::to_string(int(next(30)) - 3) + "\r\n";
+            bytes += "[size]\r\nw=" + std::to_string(int(next(30)) - 3) +
+                     "\r\nh=" + std::to_string(int(next(30)) - 3) + "\r\n";
         for (int textMode : {0, 1}) {
             if (!load(bytes, textMode)) {
                 EXPECT_TRUE(lvl.grid.empty());
@@ -289,7 +303,8 @@ TEST(LevelLoadLimits, ArbitraryBytesNeverGiveAGridOfTheWrongSize) {
             ASSERT_GE(lvl.w, 1);
             ASSERT_GE(lvl.h, 1);
             ASSERT_EQ(int(lvl.grid.size()), lvl.w);
-            for (const std::vector<char>& column : lvl.grid) ASSERT_EQ(int(column.size()), lvl.h);
+            for (const std::vector<char>& column : lvl.grid)
+                ASSERT_EQ(int(column.size()), lvl.h);
             for (int probe = 0; probe < 20; probe++) {
                 player.x = double(next(24 * 40)) - 48;
                 player.y = double(next(24 * 40)) - 48;

@@ -21,7 +21,8 @@ std::string node(int i, const std::string& body) {
 
 TEST(MainMap, CountsConsecutiveSectionsOnly) {
     std::string text;
-    for (int i = 0; i < 10; i++) text += node(i, "x=" + std::to_string(i) + "\r\n");
+    for (int i = 0; i < 10; i++)
+        text += node(i, "x=" + std::to_string(i) + "\r\n");
     loadGraph(text);
     EXPECT_EQ(mainmap.count, 10);
     ASSERT_EQ(mainmap.entries.size(), 10u);

@@ -22,7 +22,8 @@ void setGrid(const std::vector<std::string>& rows) {
     lvl.w = int(rows[0].size());
     lvl.grid.assign(lvl.w, std::vector<char>(lvl.h, '/'));
     for (int y = 0; y < lvl.h; y++)
-        for (int x = 0; x < lvl.w; x++) lvl.grid[x][y] = rows[y][x];
+        for (int x = 0; x < lvl.w; x++)
+            lvl.grid[x][y] = rows[y][x];
 }
 
 // A level set up for a run with the ship on the given block and 50 fuel.
@@ -47,7 +48,8 @@ void frame(unsigned keys) {
 
 // Skips the countdown with no keys held.
 void pastCountdown() {
-    while (game_levelframe < 135) frame(0);
+    while (game_levelframe < 135)
+        frame(0);
 }
 
 // A second of silence that keeps its channel busy, so that starting it can be seen.
@@ -262,12 +264,10 @@ TEST(Physics, EndStates) {
         int state;
     };
     const Case cases[] = {
-        {"#//", 50, 0, STATE_KILLED},
-        {"/</", 50, 0, STATE_FINISHED},
+        {"#//", 50, 0, STATE_KILLED},        {"/</", 50, 0, STATE_FINISHED},
         {"#</", 50, 0, STATE_FINISHED},      // killer and finish together: finished
         {"#</", 0.005, KEY_B, STATE_NOFUEL}, // the last drop overrides both
-        {"///", 0.1, KEY_L, STATE_NOFUEL},
-        {"///", 0.2, KEY_L, STATE_RUNNING},
+        {"///", 0.1, KEY_L, STATE_NOFUEL},   {"///", 0.2, KEY_L, STATE_RUNNING},
     };
     for (const Case& c : cases) {
         putBeside(c.row);
@@ -282,7 +282,8 @@ TEST(Physics, EndStates) {
 TEST(Physics, PauseWithBDoesNotCountThePausedTime) {
     startRun(OPEN_FIELD, 1, 1);
     pastCountdown();
-    for (int f = 0; f < 30; f++) frame(0);
+    for (int f = 0; f < 30; f++)
+        frame(0);
     const int before = lvl.time;
     // Start opens the pause; it then reads the next 60 frames and resumes on B.
     headlessQueueKeys(KEY_START, 1);
@@ -353,7 +354,8 @@ TEST(Physics, TurningIsUnboundedAndBothKeysCancel) {
     startRun(OPEN_FIELD, 1, 1);
     frame(KEY_LEFT | KEY_RIGHT);
     EXPECT_EQ(player.angle, 0);
-    for (int f = 0; f < 100; f++) frame(KEY_LEFT);
+    for (int f = 0; f < 100; f++)
+        frame(KEY_LEFT);
     EXPECT_NEAR(player.angle, 10.0, 1e-9); // never brought back into 0 .. 2 pi
     frame(KEY_RIGHT);
     EXPECT_NEAR(player.angle, 9.9, 1e-9);
@@ -379,7 +381,8 @@ TEST_P(PauseAtSize, PauseScreenIsItsFrameAndThreeCentredTextsOnBlack) {
     headlessSetFrameHook([&shown, W, H](long) {
         if (!shown.empty()) return;
         for (int y = 0; y < H; y++)
-            for (int x = 0; x < W; x++) shown.push_back(testPixel(x, y));
+            for (int x = 0; x < W; x++)
+                shown.push_back(testPixel(x, y));
     });
     headlessQueueKeys(KEY_START, 1);
     headlessQueueKeys(0, 2);
@@ -397,7 +400,8 @@ TEST_P(PauseAtSize, PauseScreenIsItsFrameAndThreeCentredTextsOnBlack) {
     gfxDrawString(gfx_screen, W / 2 - 32, H / 2 + 15, "X - Exit", 0xFFFFFFFF);
     int differ = 0;
     for (int y = 0, n = 0; y < H; y++)
-        for (int x = 0; x < W; x++, n++) differ += shown[n] == testPixel(x, y) ? 0 : 1;
+        for (int x = 0; x < W; x++, n++)
+            differ += shown[n] == testPixel(x, y) ? 0 : 1;
     EXPECT_EQ(differ, 0);
     const TestRGB white{255, 255, 255}, black{0, 0, 0};
     EXPECT_EQ(shown[15 * W + 15], white);

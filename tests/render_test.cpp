@@ -3,10 +3,10 @@
 #include "platform/headless.h"
 #include "platform/input.h"
 #include "platform/video.h"
+#include "race/collision.h"
 #include "race/geometry.h"
 #include "race/level.h"
 #include "race/physics.h"
-#include "race/collision.h"
 #include "race/render.h"
 #include "shell/media.h"
 #include "shell/state.h"
@@ -18,7 +18,8 @@ namespace {
 
 // A colour different for every id below 2048 and never black, as the screen reads it back.
 TestRGB idColour(int id) {
-    Uint32 pixel = SDL_MapRGB(gfx_screen->format, Uint8(8 * (id % 32)), Uint8(4 * (id / 32 % 64)), 200);
+    Uint32 pixel =
+        SDL_MapRGB(gfx_screen->format, Uint8(8 * (id % 32)), Uint8(4 * (id / 32 % 64)), 200);
     Uint8 r, g, b;
     SDL_GetRGB(pixel, gfx_screen->format, &r, &g, &b);
     return {r, g, b};
@@ -31,15 +32,26 @@ SDL_Surface* makePicture(int w, int h) {
 
 void fill(SDL_Surface* s, int x, int y, int w, int h, int id) {
     SDL_Rect r{Sint16(x), Sint16(y), Uint16(w), Uint16(h)};
-    SDL_FillRect(s, &r, SDL_MapRGB(s->format, Uint8(8 * (id % 32)), Uint8(4 * (id / 32 % 64)), 200));
+    SDL_FillRect(s, &r,
+                 SDL_MapRGB(s->format, Uint8(8 * (id % 32)), Uint8(4 * (id / 32 % 64)), 200));
 }
 
 // Ids of the test pictures' parts.
-int wallQuarterId(int colour, int corner, bool rounded) { return 10 + colour * 8 + corner * 2 + rounded; }
-int stripFrameId(int picture, int frame) { return 100 + picture * 10 + frame; }
-int shipFrameId(int n) { return 200 + n; }
-int markerFrameId(int m) { return 300 + m; }
-int iconId(int n) { return 400 + n; }
+int wallQuarterId(int colour, int corner, bool rounded) {
+    return 10 + colour * 8 + corner * 2 + rounded;
+}
+int stripFrameId(int picture, int frame) {
+    return 100 + picture * 10 + frame;
+}
+int shipFrameId(int n) {
+    return 200 + n;
+}
+int markerFrameId(int m) {
+    return 300 + m;
+}
+int iconId(int n) {
+    return 400 + n;
+}
 
 const int SHIP = 16;
 
@@ -58,13 +70,16 @@ void makeMedia() {
     const int frames[6] = {5, 5, 5, 2, 1, 1};
     for (int p = 0; p < 6; p++) {
         *strips[p] = makePicture(24 * frames[p], 24);
-        for (int f = 0; f < frames[p]; f++) fill(*strips[p], 24 * f, 0, 24, 24, stripFrameId(p, f));
+        for (int f = 0; f < frames[p]; f++)
+            fill(*strips[p], 24 * f, 0, 24, 24, stripFrameId(p, f));
     }
     media.player_image = makePicture(SHIP, SHIP);
     media.player_rotations = makePicture(90 * SHIP, SHIP);
-    for (int n = 0; n < 90; n++) fill(media.player_rotations, n * SHIP, 0, SHIP, SHIP, shipFrameId(n));
+    for (int n = 0; n < 90; n++)
+        fill(media.player_rotations, n * SHIP, 0, SHIP, SHIP, shipFrameId(n));
     media.start_marker = makePicture(231, 64);
-    for (int m = 0; m < 3; m++) fill(media.start_marker, 36 * m, 0, 36, 64, markerFrameId(m));
+    for (int m = 0; m < 3; m++)
+        fill(media.start_marker, 36 * m, 0, 36, 64, markerFrameId(m));
     fill(media.start_marker, 108, 0, 123, 64, markerFrameId(3));
     SDL_Surface** icons[4] = {&media.small_coin, &media.small_fuel, &media.small_clock,
                               &media.small_whit};
@@ -78,7 +93,8 @@ void setGrid(int w, int h, const std::vector<std::pair<std::pair<int, int>, char
     lvl.w = w;
     lvl.h = h;
     lvl.grid.assign(w, std::vector<char>(h, '/'));
-    for (const auto& b : blocks) lvl.grid[b.first.first][b.first.second] = b.second;
+    for (const auto& b : blocks)
+        lvl.grid[b.first.first][b.first.second] = b.second;
 }
 
 // A frame after the countdown with the camera at (cx, cy), drawn onto a black screen.
@@ -93,7 +109,7 @@ void draw(double cx, double cy, double frame = 200) {
 const TestRGB BLACK{0, 0, 0};
 
 class RenderAtSize : public testing::TestWithParam<std::pair<int, int>> {
-protected:
+  protected:
     void SetUp() override {
         testOpenScreen(GetParam().first, GetParam().second);
         makeMedia();
@@ -134,7 +150,8 @@ TEST_P(RenderAtSize, BlockWindowAtTheGridsEdges) {
     EXPECT_EQ(testPixel(18, 72), BLACK);
     // Far right of and below the grid nothing is drawn and nothing is read.
     draw(1e6, 1e6);
-    for (int x = 0; x < W; x += 7) ASSERT_EQ(testPixel(x, H / 2), BLACK);
+    for (int x = 0; x < W; x += 7)
+        ASSERT_EQ(testPixel(x, H / 2), BLACK);
 }
 
 TEST_P(RenderAtSize, RoundedAndSquareQuarters) {
@@ -161,14 +178,15 @@ TEST_P(RenderAtSize, RoundedAndSquareQuarters) {
 
 TEST_P(RenderAtSize, AnimatedAndPlainBlocks) {
     // Sampled at y = 20, below the status line.
-    setGrid(6, 1, {{{0, 0}, '$'}, {{1, 0}, '+'}, {{2, 0}, '-'}, {{3, 0}, '#'}, {{4, 0}, '>'},
-                   {{5, 0}, '<'}});
+    setGrid(
+        6, 1,
+        {{{0, 0}, '$'}, {{1, 0}, '+'}, {{2, 0}, '-'}, {{3, 0}, '#'}, {{4, 0}, '>'}, {{5, 0}, '<'}});
     struct Case {
         int frame;
         int coin, pad, killer;
     };
-    const Case cases[] = {{0, 0, 0, 0}, {9, 0, 0, 0}, {10, 1, 0, 0},  {19, 1, 0, 0},
-                          {20, 2, 1, 1}, {49, 4, 2, 0}, {50, 0, 2, 0}, {99, 4, 4, 0},
+    const Case cases[] = {{0, 0, 0, 0},   {9, 0, 0, 0},  {10, 1, 0, 0}, {19, 1, 0, 0},
+                          {20, 2, 1, 1},  {49, 4, 2, 0}, {50, 0, 2, 0}, {99, 4, 4, 0},
                           {100, 0, 0, 1}, {250, 0, 2, 0}};
     for (const Case& c : cases) {
         draw(W / 2, H / 2, c.frame);
@@ -189,11 +207,11 @@ TEST_P(RenderAtSize, ShipFrameFromTheAngle) {
     };
     const Case cases[] = {
         {0, 0},
-        {90 * 3.141592654 / 180, 22},  // d = 90
-        {3.141592653589793 / 2, 22},   // d = 89
-        {-0.1, 88},                    // brought into range first: d = 354
-        {6.283185308 + 0.1, 1},        // a turn further: d = 5
-        {100 * 0.1, 53},               // 10 rad, as after 100 frames of turning: d = 212
+        {90 * 3.141592654 / 180, 22}, // d = 90
+        {3.141592653589793 / 2, 22},  // d = 89
+        {-0.1, 88},                   // brought into range first: d = 354
+        {6.283185308 + 0.1, 1},       // a turn further: d = 5
+        {100 * 0.1, 53},              // 10 rad, as after 100 frames of turning: d = 212
     };
     for (const Case& c : cases) {
         player.angle = c.angle;
@@ -266,7 +284,8 @@ TEST_P(RenderAtSize, StatusLineTextsAndIcons) {
     // The texts, compared with the same texts drawn where they belong.
     std::vector<TestRGB> drawn;
     for (int y = 0; y < 16; y++)
-        for (int x = 0; x < W; x++) drawn.push_back(testPixel(x, y));
+        for (int x = 0; x < W; x++)
+            drawn.push_back(testPixel(x, y));
     SDL_FillRect(gfx_screen, nullptr, 0);
     gfxDrawSprite(gfx_screen, media.small_coin, nullptr, 5, 5);
     gfxDrawSprite(gfx_screen, media.small_fuel, nullptr, W / 4, 5);
@@ -293,7 +312,8 @@ TEST(Render, MissingPicturesDrawNothingAndNoGridIsHarmless) {
     draw(160, 120, 300);
     int lit = 0;
     for (int y = 20; y < 240; y += 2)
-        for (int x = 0; x < 320; x += 2) lit += testPixel(x, y) == BLACK ? 0 : 1;
+        for (int x = 0; x < 320; x += 2)
+            lit += testPixel(x, y) == BLACK ? 0 : 1;
     EXPECT_EQ(lit, 0);
     lvl = Level{};
     lvl.w = 50; // a size without a grid must not be walked
@@ -317,9 +337,12 @@ TEST_P(RenderAtSize, WallsMatchQuarterByQuarterDrawingAtAnyCameraPosition) {
     // Without icons the status line is white text only, so the top rows, where quarters cut by
     // the screen's edge join at negative positions, can be compared too.
     media.small_coin = media.small_fuel = media.small_clock = media.small_whit = nullptr;
-    const double cams[][2] = {{W / 2.0, H / 2.0},           {W / 2.0 - 5.5, H / 2.0 - 0.25},
-                              {W / 2.0 + 30.7, H / 2.0 + 13.3}, {W / 2.0 + 100.0000001, H / 2.0 + 1e-9},
-                              {W / 2.0 + 6.5, H / 2.0 + 99.99}, {W / 2.0 + 185.5, H / 2.0 + 175.5},
+    const double cams[][2] = {{W / 2.0, H / 2.0},
+                              {W / 2.0 - 5.5, H / 2.0 - 0.25},
+                              {W / 2.0 + 30.7, H / 2.0 + 13.3},
+                              {W / 2.0 + 100.0000001, H / 2.0 + 1e-9},
+                              {W / 2.0 + 6.5, H / 2.0 + 99.99},
+                              {W / 2.0 + 185.5, H / 2.0 + 175.5},
                               // -12.5 and -0.5 truncate to -12 and 0: joined across the edge.
                               {W / 2.0 + 36.5, H / 2.0 + 12.5},
                               // -11.5 and 0.5 truncate to -11 and 0: overlapping, not joined.
@@ -329,7 +352,8 @@ TEST_P(RenderAtSize, WallsMatchQuarterByQuarterDrawingAtAnyCameraPosition) {
         draw(cam[0], cam[1]);
         std::vector<TestRGB> drawn;
         for (int y = 0; y < H; y++)
-            for (int x = 0; x < W; x++) drawn.push_back(testPixel(x, y));
+            for (int x = 0; x < W; x++)
+                drawn.push_back(testPixel(x, y));
         // The drawing rule taken literally: four quarters per wall, positions truncated.
         SDL_FillRect(gfx_screen, nullptr, 0);
         const int col0 = int(geoLimit((cam[0] - W / 2) / 24, 0, gw));

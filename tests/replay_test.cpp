@@ -25,14 +25,17 @@ ToolRun replay(const std::string& args) {
     if (!p) return r;
     char buf[4096];
     size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0)
+        r.out.append(buf, n);
     int status = pclose(p);
     r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     r.err = testReadFile("replay-stderr.txt");
     return r;
 }
 
-std::string fixture(const std::string& name) { return "'" + FIXTURES + name + "'"; }
+std::string fixture(const std::string& name) {
+    return "'" + FIXTURES + name + "'";
+}
 
 struct Case {
     const char* level;
@@ -69,11 +72,13 @@ const Case CASES[] = {
 };
 
 class Replay : public testing::TestWithParam<Case> {
-protected:
+  protected:
     void SetUp() override { testEnterTempDir(true); }
 };
 
-void PrintTo(const Case& c, std::ostream* os) { *os << c.recording; }
+void PrintTo(const Case& c, std::ostream* os) {
+    *os << c.recording;
+}
 
 } // namespace
 
@@ -100,8 +105,8 @@ TEST_P(Replay, ExactLineEveryTimeWithEitherRuleAndScreen) {
 TEST(ReplayTool, SavesTheScreenOfAFrame) {
     testEnterTempDir(true);
     for (const char* size : {"320x240", "1024x768"}) {
-        ToolRun r = replay(fixture("corridor.dat") + " " + fixture("corridor-win.rec") + " --screen " +
-                       size + " --shot 150 shot.bmp");
+        ToolRun r = replay(fixture("corridor.dat") + " " + fixture("corridor-win.rec") +
+                           " --screen " + size + " --shot 150 shot.bmp");
         EXPECT_EQ(r.status, 0);
         SDL_Surface* shot = SDL_LoadBMP("shot.bmp");
         ASSERT_NE(shot, nullptr) << size;
@@ -111,7 +116,7 @@ TEST(ReplayTool, SavesTheScreenOfAFrame) {
     }
     // A frame the run never reaches: no picture, a note, the line all the same.
     ToolRun r = replay(fixture("corridor.dat") + " " + fixture("corridor-win.rec") +
-                   " --shot 5000 late.bmp");
+                       " --shot 5000 late.bmp");
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(testReadFile("late.bmp"), "");
     EXPECT_NE(r.err.find("no shot"), std::string::npos);
@@ -156,8 +161,8 @@ TEST(ReplayTool, BadRecordingsAndArguments) {
         EXPECT_EQ(r.out, "");
         EXPECT_NE(r.err.find(b.message), std::string::npos) << b.text << r.err;
     }
-    for (const char* args : {"", "only-one", "a b c", "a b --screen 0x10", "a b --shot 3",
-                             "a b --bogus"}) {
+    for (const char* args :
+         {"", "only-one", "a b c", "a b --screen 0x10", "a b --shot 3", "a b --bogus"}) {
         ToolRun r = replay(args);
         EXPECT_EQ(r.status, 2) << args;
         EXPECT_NE(r.err.find("usage"), std::string::npos) << args;

@@ -24,7 +24,8 @@ void setUp(int nodes, std::vector<std::string> sidequests) {
     mainmap.entries.assign(size_t(nodes), MainMapEntry{});
     mainmap.count = nodes;
     gameFreeSidequestList();
-    for (const std::string& n : sidequests) sqlist.items.push_back(SidequestEntry{n});
+    for (const std::string& n : sidequests)
+        sqlist.items.push_back(SidequestEntry{n});
     sqlist.count = int(sqlist.items.size());
 }
 
@@ -58,14 +59,14 @@ TEST(SaveFile, NewGameWritesResetRecordsByteForByte) {
     ASSERT_TRUE(gameSaveSav());
     const std::string node = std::string("#") + RESET + "\n";
     EXPECT_EQ(testReadFile("game/.sav"), "#0\n" + node + node + node);
-    EXPECT_EQ(testReadFile("game/.sav2"), std::string("#moon/") + RESET + "\n#/" + RESET +
-                                              "\n#Red Giant/" + RESET + "\n");
+    EXPECT_EQ(testReadFile("game/.sav2"),
+              std::string("#moon/") + RESET + "\n#/" + RESET + "\n#Red Giant/" + RESET + "\n");
 
     // The desktop build writes through a text-mode stream.
     headlessSetTextMode(1);
     ASSERT_TRUE(gameSaveSav());
-    EXPECT_EQ(testReadFile("game/.sav"), std::string("#0\r\n#") + RESET + "\r\n#" + RESET +
-                                             "\r\n#" + RESET + "\r\n");
+    EXPECT_EQ(testReadFile("game/.sav"),
+              std::string("#0\r\n#") + RESET + "\r\n#" + RESET + "\r\n#" + RESET + "\r\n");
     EXPECT_EQ(testReadFile("game/.sav2").substr(0, 33), std::string("#moon/") + RESET + "\r\n");
 }
 
@@ -136,7 +137,8 @@ TEST(SaveFile, SidequestLinesFollowTheirNames) {
     ASSERT_TRUE(gameSaveSav());
     EXPECT_EQ(testReadFile("game/.sav2"), std::string("#new/") + RESET +
                                               "\n#moon/0/5/5/5/5/5/5/5/5\n#sun/1/3/3/3/3/3/3/3/3\n"
-                                              "#Sun/" + RESET + "\n");
+                                              "#Sun/" +
+                                              RESET + "\n");
 
     // A renamed file is a new sidequest: its old results stay behind with the old name.
     gameFreeSidequestList();
@@ -163,20 +165,20 @@ TEST(SaveFile, DamagedLines) {
         {"node line without '#' ends the campaign lines only",
          "#0\n1/1/1/1/1/1/1/1/1\n#1/1/1/1/1/1/1/1/1\n", "#moon/1/1/1/1/1/1/1/1/1\n", fresh, fresh,
          moonRead},
-        {"line with fewer than nine numbers", "#0\n#1/250/-7\n#1/1/1/1/1/1/1/1/1\n",
-         "#moon/1/2\n", record(1, 250, -7, -1, -1, -1, -1, -1, -1), record(1, 1, 1, 1, 1, 1, 1, 1, 1),
+        {"line with fewer than nine numbers", "#0\n#1/250/-7\n#1/1/1/1/1/1/1/1/1\n", "#moon/1/2\n",
+         record(1, 250, -7, -1, -1, -1, -1, -1, -1), record(1, 1, 1, 1, 1, 1, 1, 1, 1),
          record(1, 2, -1, -1, -1, -1, -1, -1, -1, "moon")},
         {"numbers out of range are pinned",
-         "#0\n#1/99999999999/-99999999999/2147483648/-2147483649/2147483647/0/0/0\n", "", 
+         "#0\n#1/99999999999/-99999999999/2147483648/-2147483649/2147483647/0/0/0\n", "",
          record(1, INT_MAX, INT_MIN, INT_MAX, INT_MIN, INT_MAX, 0, 0, 0), fresh, moonFresh},
         {"blanks, signs and text", "#0\n#  +1/x/ -3/4z/+/-/5 5/\t6/7\n", "",
          record(1, 0, -3, 4, 0, 0, 5, 6, 7), fresh, moonFresh},
-        {"sidequest line without '/' ends the file", "#0\n",
-         "#moon\n#moon/1/1/1/1/1/1/1/1/1\n", fresh, fresh, moonFresh},
+        {"sidequest line without '/' ends the file", "#0\n", "#moon\n#moon/1/1/1/1/1/1/1/1/1\n",
+         fresh, fresh, moonFresh},
         {"sidequest line without '#' ends the file", "#0\n",
          "moon/2/2/2/2/2/2/2/2/2\n#moon/1/1/1/1/1/1/1/1/1\n", fresh, fresh, moonFresh},
-        {"text before the '#'", "junk#0\nxx#1/1/1/1/1/1/1/1/1\n",
-         "--#moon/1/1/1/1/1/1/1/1/1\n", record(1, 1, 1, 1, 1, 1, 1, 1, 1), fresh, moonRead},
+        {"text before the '#'", "junk#0\nxx#1/1/1/1/1/1/1/1/1\n", "--#moon/1/1/1/1/1/1/1/1/1\n",
+         record(1, 1, 1, 1, 1, 1, 1, 1, 1), fresh, moonRead},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -237,7 +239,8 @@ TEST(SaveFile, AFailedSaveIsReportedAndKeepsTheOldFiles) {
     fs::remove_all("game");
     testing::internal::CaptureStderr();
     EXPECT_FALSE(gameSaveSav());
-    EXPECT_NE(testing::internal::GetCapturedStderr().find("couldn't be written"), std::string::npos);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("couldn't be written"),
+              std::string::npos);
 }
 
 TEST(SaveFile, ASaveInterruptedBeforeTheRenameLeavesTheOldFile) {
@@ -312,6 +315,5 @@ TEST(Merge, CompletionIsSetByOneRunAndNeverTakenBack) {
     gameMergeResult(r, run(45000, 4, 5, 8000, 0, 0, 0, 0), 3);
     EXPECT_EQ(r.completed, 1);
 }
-
 
 } // namespace

@@ -34,19 +34,30 @@ struct Row {
 };
 
 const Row rows[] = {
-    {"time exactly bronze", [](ScoreInput& i) { i.time = 50000; }, {1, 21000, 0, 0, 0, 0, 0, 21000, 3}},
-    {"time exactly silver", [](ScoreInput& i) { i.time = 40000; }, {2, 43000, 0, 0, 0, 0, 0, 43000, 3}},
-    {"time exactly gold", [](ScoreInput& i) { i.time = 30000; }, {3, 66000, 0, 0, 0, 0, 0, 66000, 3}},
-    {"time at max within bronze", [](ScoreInput& i) { i.time = 60000, i.timeBronze = 60000; },
+    {"time exactly bronze",
+     [](ScoreInput& i) { i.time = 50000; },
+     {1, 21000, 0, 0, 0, 0, 0, 21000, 3}},
+    {"time exactly silver",
+     [](ScoreInput& i) { i.time = 40000; },
+     {2, 43000, 0, 0, 0, 0, 0, 43000, 3}},
+    {"time exactly gold",
+     [](ScoreInput& i) { i.time = 30000; },
+     {3, 66000, 0, 0, 0, 0, 0, 66000, 3}},
+    {"time at max within bronze",
+     [](ScoreInput& i) { i.time = 60000, i.timeBronze = 60000; },
      {1, 1000, 0, 0, 0, 0, 0, 1000, 0}},
-    {"time at max beyond bronze", [](ScoreInput& i) { i.time = 60000; }, {0, 0, 0, 0, 0, 0, 0, 0, 0}},
-    {"time over max within bronze", [](ScoreInput& i) { i.time = 60001, i.timeBronze = 70000; },
+    {"time at max beyond bronze",
+     [](ScoreInput& i) { i.time = 60000; },
+     {0, 0, 0, 0, 0, 0, 0, 0, 0}},
+    {"time over max within bronze",
+     [](ScoreInput& i) { i.time = 60001, i.timeBronze = 70000; },
      {0, 0, 0, 0, 0, 0, 0, 0, 0}},
     {"coins exactly bronze", [](ScoreInput& i) { i.coins = 2; }, {0, 0, 1, 800, 0, 0, 0, 800, 0}},
     {"coins exactly silver", [](ScoreInput& i) { i.coins = 4; }, {0, 0, 2, 1750, 0, 0, 0, 1750, 0}},
     {"coins exactly gold", [](ScoreInput& i) { i.coins = 6; }, {0, 0, 3, 3000, 0, 0, 0, 3000, 0}},
     {"every coin", [](ScoreInput& i) { i.coins = 8; }, {0, 0, 4, 5500, 0, 0, 0, 5500, 1}},
-    {"more coins than the map has", [](ScoreInput& i) { i.coins = 10; },
+    {"more coins than the map has",
+     [](ScoreInput& i) { i.coins = 10; },
      {0, 0, 3, 4000, 0, 0, 0, 4000, 0}},
     {"every coin below bronze",
      [](ScoreInput& i) { i.coins = 8, i.coinsBronze = 10, i.coinsSilver = 12, i.coinsGold = 14; },
@@ -63,9 +74,11 @@ const Row rows[] = {
     {"no hit, bronze below zero",
      [](ScoreInput& i) { i.whits = 0, i.whitsBronze = -1, i.whitsSilver = -2, i.whitsGold = -3; },
      {0, 0, 0, 0, 4, 4500, 0, 4500, 0}},
-    {"no hit, max below zero", [](ScoreInput& i) { i.whits = 0, i.whitsMax = -1; },
+    {"no hit, max below zero",
+     [](ScoreInput& i) { i.whits = 0, i.whitsMax = -1; },
      {0, 0, 0, 0, 0, 0, 0, 0, 0}},
-    {"bonus", [](ScoreInput& i) { i.time = 30000, i.coins = 8, i.whits = 0; },
+    {"bonus",
+     [](ScoreInput& i) { i.time = 30000, i.coins = 8, i.whits = 0; },
      {3, 66000, 4, 5500, 4, 5500, 4000, 81000, 3}},
     {"bonus without coin or hit medals",
      [](ScoreInput& i) {
@@ -73,21 +86,29 @@ const Row rows[] = {
          i.coinsBronze = 10, i.coinsSilver = 12, i.coinsGold = 14;
      },
      {3, 66000, 0, 2000, 0, 0, 4000, 72000, 3}},
-    {"no bonus without time gold", [](ScoreInput& i) { i.time = 40000, i.coins = 8, i.whits = 0; },
+    {"no bonus without time gold",
+     [](ScoreInput& i) { i.time = 40000, i.coins = 8, i.whits = 0; },
      {2, 43000, 4, 5500, 4, 5500, 0, 54000, 3}},
-    {"no bonus with a coin missing", [](ScoreInput& i) { i.time = 30000, i.coins = 7, i.whits = 0; },
+    {"no bonus with a coin missing",
+     [](ScoreInput& i) { i.time = 30000, i.coins = 7, i.whits = 0; },
      {3, 66000, 3, 3250, 4, 5500, 0, 74750, 3}},
-    {"total just below bronze", [](ScoreInput& i) { i.time = 57501, i.timeBronze = -1; },
+    {"total just below bronze",
+     [](ScoreInput& i) { i.time = 57501, i.timeBronze = -1; },
      {0, 4998, 0, 0, 0, 0, 0, 4998, 0}},
-    {"total exactly bronze", [](ScoreInput& i) { i.time = 57500, i.timeBronze = -1; },
+    {"total exactly bronze",
+     [](ScoreInput& i) { i.time = 57500, i.timeBronze = -1; },
      {0, 5000, 0, 0, 0, 0, 0, 5000, 1}},
-    {"total exactly silver", [](ScoreInput& i) { i.time = 55000, i.timeBronze = -1; },
+    {"total exactly silver",
+     [](ScoreInput& i) { i.time = 55000, i.timeBronze = -1; },
      {0, 10000, 0, 0, 0, 0, 0, 10000, 2}},
-    {"total exactly gold", [](ScoreInput& i) { i.time = 50000, i.timeBronze = -1; },
+    {"total exactly gold",
+     [](ScoreInput& i) { i.time = 50000, i.timeBronze = -1; },
      {0, 20000, 0, 0, 0, 0, 0, 20000, 3}},
-    {"total medal never perfect", [](ScoreInput& i) { i.time = 0, i.coins = 8, i.whits = 0; },
+    {"total medal never perfect",
+     [](ScoreInput& i) { i.time = 0, i.coins = 8, i.whits = 0; },
      {3, 126000, 4, 5500, 4, 5500, 4000, 141000, 3}},
-    {"total thresholds all zero", [](ScoreInput& i) { i.totalBronze = i.totalSilver = i.totalGold = 0; },
+    {"total thresholds all zero",
+     [](ScoreInput& i) { i.totalBronze = i.totalSilver = i.totalGold = 0; },
      {0, 0, 0, 0, 0, 0, 0, 0, 3}},
 };
 
@@ -97,7 +118,7 @@ TEST(Scoring, EveryRuleAsATable) {
         ScoreInput in = baseRun();
         row.change(in);
         const ScoreResult r = scoreRun(in);
-        const Expected got{r.timeMedal,   r.timePoints, r.coinsMedal, r.coinPoints, r.whitsMedal,
+        const Expected got{r.timeMedal,   r.timePoints, r.coinsMedal,  r.coinPoints, r.whitsMedal,
                            r.crashPoints, r.bonus,      r.totalResult, r.totalMedal};
         EXPECT_EQ(got.timeMedal, row.want.timeMedal);
         EXPECT_EQ(got.timePoints, row.want.timePoints);
@@ -138,7 +159,8 @@ TEST(Scoring, ReadsTheLevelAndShipAndWritesTheResultsBack) {
     Level level{};
     Player ship{};
     level.time = 30000, ship.coins = 8, ship.whits = 0, level.coinCount = 8;
-    level.timeMax = 60000, level.timeBronze = 50000, level.timeSilver = 40000, level.timeGold = 30000;
+    level.timeMax = 60000, level.timeBronze = 50000, level.timeSilver = 40000,
+    level.timeGold = 30000;
     level.whitsMax = 20, level.whitsBronze = 10, level.whitsSilver = 5, level.whitsGold = 2;
     level.coinsBronze = 2, level.coinsSilver = 4, level.coinsGold = 6;
     level.totalBronze = 5000, level.totalSilver = 10000, level.totalGold = 20000;

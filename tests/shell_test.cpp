@@ -49,7 +49,7 @@ TEST_F(StarScrollTest, StarsMoveAgainstTheViewByDepthAndWrap) {
     gameScrollStars(1.0, 0);
     EXPECT_NEAR(background.xpos[0], 320 - 0.3, 1e-9);
     gameScrollStars(-1.0, -800);
-    EXPECT_NEAR(background.xpos[0], 0.2, 1e-9); // 319.7 + 0.5 = 320.2 wraps
+    EXPECT_NEAR(background.xpos[0], 0.2, 1e-9);       // 319.7 + 0.5 = 320.2 wraps
     EXPECT_NEAR(background.ypos[0], 500 - 240, 1e-9); // one wrap per edge and call
 }
 
@@ -127,7 +127,7 @@ TEST_F(RotationTest, StripHoldsNinetyHeadingsCounterClockwise) {
     EXPECT_EQ(media.player_rotations->format->BitsPerPixel, gfx_screen->format->BitsPerPixel);
     EXPECT_EQ(media.player_rotations->format->colorkey,
               SDL_MapRGB(media.player_rotations->format, 0, 0, 0));
-    EXPECT_TRUE(lit(0, 14, 7));   // frame 0: pointing right
+    EXPECT_TRUE(lit(0, 14, 7)); // frame 0: pointing right
     EXPECT_FALSE(lit(0, 1, 7));
     EXPECT_TRUE(lit(45, 4, 8) || lit(45, 4, 9)); // frame 45, turned by 180 degrees: left
     EXPECT_FALSE(lit(45, 13, 8) || lit(45, 13, 9));
@@ -150,7 +150,8 @@ TEST(MediaTest, MissingPicturesLeaveNullMembersAndNoShipStrip) {
     EXPECT_LT(err.find("block/pf.bmp"), err.find("etc/start.bmp"));
     EXPECT_LT(err.find("etc/start.bmp"), err.find("map/map.bmp"));
     EXPECT_LT(err.find("map/marked.bmp"), err.find("player/player.bmp"));
-    EXPECT_NE(err.find("'iniLoad()': 'game/etc/tips.dat' couldn't be opened!\n"), std::string::npos);
+    EXPECT_NE(err.find("'iniLoad()': 'game/etc/tips.dat' couldn't be opened!\n"),
+              std::string::npos);
 }
 
 static void runProgram() {
@@ -193,7 +194,9 @@ static void splashTiming() {
     std::exit(headlessTicks() == 3016 ? 0 : 1);
 }
 
-TEST(ProgramTest, SplashWaitIsVirtualThreeSeconds) { EXPECT_EQ(testInChild(splashTiming), 0); }
+TEST(ProgramTest, SplashWaitIsVirtualThreeSeconds) {
+    EXPECT_EQ(testInChild(splashTiming), 0);
+}
 
 // The first presented frame is the splash, centred as a 320 x 240 picture; the next frame comes
 // three seconds later.
@@ -218,7 +221,8 @@ static void splashOnTheLargeScreen() {
 
 TEST(ProgramTest, SplashIsCentredAndShownForThreeSeconds) {
     testEnterTempDir();
-    SurfacePtr pic(SDL_CreateRGBSurface(SDL_SWSURFACE, 320, 240, 24, 0xFF0000, 0x00FF00, 0x0000FF, 0));
+    SurfacePtr pic(
+        SDL_CreateRGBSurface(SDL_SWSURFACE, 320, 240, 24, 0xFF0000, 0x00FF00, 0x0000FF, 0));
     SDL_FillRect(pic.get(), nullptr, SDL_MapRGB(pic->format, 0, 128, 0));
     SDL_Rect topLeft{0, 0, 1, 1}, bottomRight{319, 239, 1, 1};
     SDL_FillRect(pic.get(), &topLeft, SDL_MapRGB(pic->format, 255, 0, 0));

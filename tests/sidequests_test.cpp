@@ -4,9 +4,9 @@
 
 #include <algorithm>
 #include <dirent.h>
-#include <map>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <map>
 
 namespace fs = std::filesystem;
 
@@ -16,28 +16,30 @@ namespace {
 std::vector<std::string> listing(const std::string& dir) {
     std::vector<std::string> names;
     DIR* d = opendir(dir.c_str());
-    while (const dirent* e = d ? readdir(d) : nullptr) names.push_back(e->d_name);
+    while (const dirent* e = d ? readdir(d) : nullptr)
+        names.push_back(e->d_name);
     if (d) closedir(d);
     return names;
 }
 
 std::vector<std::string> listNames() {
     std::vector<std::string> names;
-    for (const SidequestEntry& e : sqlist.items) names.push_back(e.name);
+    for (const SidequestEntry& e : sqlist.items)
+        names.push_back(e.name);
     return names;
 }
 
 TEST(Sidequests, OnlyNamesEndingInDatAreListedInListingOrder) {
     testEnterTempDir(true);
-    const char* files[] = {"b.dat",  "a.dat",     "notes.txt", "x.dat.bak", "a.data",
-                           "a.dat.dat", ".dat",  "a.dat~",    "void.dat",  "dat",
-                           "moon.DAT", "Red Giant.dat"};
-    for (const char* f : files) testWriteFile(std::string("game/lvl/sq/") + f, "");
+    const char* files[] = {"b.dat",    "a.dat",     "notes.txt", "x.dat.bak",
+                           "a.data",   "a.dat.dat", ".dat",      "a.dat~",
+                           "void.dat", "dat",       "moon.DAT",  "Red Giant.dat"};
+    for (const char* f : files)
+        testWriteFile(std::string("game/lvl/sq/") + f, "");
     fs::create_directory("game/lvl/sq/folder.dat"); // not tested for being a file
-    const std::map<std::string, std::string> kept = {{"b.dat", "b"},       {"a.dat", "a"},
-                                                     {".dat", ""},         {"void.dat", "void"},
-                                                     {"folder.dat", "folder"},
-                                                     {"Red Giant.dat", "Red Giant"}};
+    const std::map<std::string, std::string> kept = {
+        {"b.dat", "b"},       {"a.dat", "a"},           {".dat", ""},
+        {"void.dat", "void"}, {"folder.dat", "folder"}, {"Red Giant.dat", "Red Giant"}};
     std::vector<std::string> want;
     for (const std::string& n : listing("game/lvl/sq"))
         if (kept.count(n)) want.push_back(kept.at(n));
@@ -73,7 +75,8 @@ TEST(Sidequests, AMissingFolderGivesAnEmptyListAndOneMessage) {
 
 TEST(Sidequests, DifficultyIsTheRequiredMedal) {
     testEnterTempDir(true);
-    testWriteFile("game/lvl/sq/hard.dat", ">/<\r\n[size]\r\nw=3\r\nh=1\r\n[complete]\r\nmedal=3\r\n");
+    testWriteFile("game/lvl/sq/hard.dat",
+                  ">/<\r\n[size]\r\nw=3\r\nh=1\r\n[complete]\r\nmedal=3\r\n");
     testWriteFile("game/lvl/sq/plain.dat", ">/<\r\n[size]\r\nw=3\r\nh=1\r\n");
     testWriteFile("game/lvl/sq/nokey.dat", "[complete]\r\nother=2\r\n");
     EXPECT_EQ(gameMapDifficulty("game/lvl/sq/hard.dat"), 3);

@@ -8,7 +8,8 @@ namespace {
 // A mono 16-bit WAV of the given length in samples at 22050 Hz.
 std::string wav(int samples) {
     auto le = [](std::string& s, unsigned v, int bytes) {
-        for (int i = 0; i < bytes; i++) s += char((v >> (8 * i)) & 0xFF);
+        for (int i = 0; i < bytes; i++)
+            s += char((v >> (8 * i)) & 0xFF);
     };
     std::string s = "RIFF";
     le(s, 36 + 2 * samples, 4);
@@ -22,7 +23,8 @@ std::string wav(int samples) {
     le(s, 16, 2);
     s += "data";
     le(s, 2 * samples, 4);
-    for (int i = 0; i < samples; i++) le(s, (i % 50) * 300, 2);
+    for (int i = 0; i < samples; i++)
+        le(s, (i % 50) * 300, 2);
     return s;
 }
 } // namespace
@@ -53,7 +55,8 @@ TEST_F(SoundTest, SoundsTakeTheFirstIdleChannelAndTheSeventeenthReplacesChannelZ
     Mix_Chunk* longer = sfxLoadWAV("long.wav");
     Mix_Chunk* other = sfxLoadWAV("long.wav");
     EXPECT_EQ(sfxChunkPlaying(longer), 0);
-    for (int i = 0; i < SFX_CHANNELS; i++) EXPECT_EQ(sfxPlaySFX(longer), i);
+    for (int i = 0; i < SFX_CHANNELS; i++)
+        EXPECT_EQ(sfxPlaySFX(longer), i);
     EXPECT_EQ(sfxGetFreeChannel(), 0);
     EXPECT_EQ(sfxPlaySFX(other), 0);
     EXPECT_EQ(Mix_GetChunk(0), other);
@@ -65,6 +68,7 @@ TEST_F(SoundTest, SoundsTakeTheFirstIdleChannelAndTheSeventeenthReplacesChannelZ
 TEST_F(SoundTest, AShortSoundStopsPlayingWhenItEnds) {
     Mix_Chunk* c = sfxLoadWAV("short.wav");
     sfxPlaySFX(c);
-    for (int i = 0; i < 200 && sfxChunkPlaying(c); i++) SDL_Delay(10);
+    for (int i = 0; i < 200 && sfxChunkPlaying(c); i++)
+        SDL_Delay(10);
     EXPECT_EQ(sfxChunkPlaying(c), 0);
 }

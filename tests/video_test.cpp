@@ -18,7 +18,8 @@ SurfacePtr redSquare(int size) {
 int redPixels() {
     int n = 0;
     for (int y = 0; y < gfx_screen->h; y++)
-        for (int x = 0; x < gfx_screen->w; x++) n += testPixel(x, y) == kRed;
+        for (int x = 0; x < gfx_screen->w; x++)
+            n += testPixel(x, y) == kRed;
     return n;
 }
 } // namespace
@@ -34,10 +35,10 @@ TEST_P(VideoTest, SpriteClippingAtAllFourEdges) {
     const struct {
         int x, y, visible;
     } cases[] = {
-        {W, 0, 0},          {-10, 0, 0},        {0, H, 0},          {0, -10, 0},  // touching: nothing
-        {W - 1, 0, 10},     {-9, 0, 10},        {0, H - 1, 10},     {0, -9, 10},  // one pixel in
-        {W - 4, 5, 40},     {-6, 5, 40},        {5, H - 4, 40},     {5, -6, 40},  // partly off
-        {-40000, 0, 0},     {40000, 0, 0},      {0, 70000, 0},      {3, 3, 100},  // far off, inside
+        {W, 0, 0},      {-10, 0, 0},   {0, H, 0},      {0, -10, 0}, // touching: nothing
+        {W - 1, 0, 10}, {-9, 0, 10},   {0, H - 1, 10}, {0, -9, 10}, // one pixel in
+        {W - 4, 5, 40}, {-6, 5, 40},   {5, H - 4, 40}, {5, -6, 40}, // partly off
+        {-40000, 0, 0}, {40000, 0, 0}, {0, 70000, 0},  {3, 3, 100}, // far off, inside
     };
     for (auto& c : cases) {
         SDL_FillRect(gfx_screen, nullptr, 0);
@@ -62,7 +63,8 @@ TEST_P(VideoTest, ShowScreenPresentsAndClearsAndAdvancesTheVirtualClock) {
     EXPECT_EQ(testPixel(5, 5), kRed);
     gfxShowScreen();
     EXPECT_EQ(testPixel(5, 5), kBlack);
-    for (int i = 1; i < 60; i++) gfxShowScreen();
+    for (int i = 1; i < 60; i++)
+        gfxShowScreen();
     EXPECT_EQ(headlessTicks(), 1000u); // 16 or 17 ms a frame, no drift
     gfxShowScreen();
     EXPECT_EQ(headlessTicks(), 1016u);
@@ -156,7 +158,8 @@ TEST(AnimationTest, FramesAdvanceByTheirTimeAndWrap) {
     testEnterTempDir();
     testWriteFile("a.ani", "\n[ani]\npath=sheet.bmp#\n[frame0]\nx=0\nw=4\nh=4\ntime=2\n"
                            "[frame1]\nx=4\nw=4\nh=4\ntime=1\n");
-    SurfacePtr sheet(SDL_CreateRGBSurface(SDL_SWSURFACE, 8, 4, 24, 0xFF0000, 0x00FF00, 0x0000FF, 0));
+    SurfacePtr sheet(
+        SDL_CreateRGBSurface(SDL_SWSURFACE, 8, 4, 24, 0xFF0000, 0x00FF00, 0x0000FF, 0));
     SDL_Rect right{4, 0, 4, 4};
     SDL_FillRect(sheet.get(), &right, SDL_MapRGB(sheet->format, 255, 0, 0));
     SDL_SaveBMP(sheet.get(), "sheet.bmp");

@@ -79,7 +79,8 @@ int testInChild(void (*fn)(), std::string* err) {
     std::string captured;
     char buf[4096];
     ssize_t n;
-    while ((n = read(pipefd[0], buf, sizeof buf)) > 0) captured.append(buf, size_t(n));
+    while ((n = read(pipefd[0], buf, sizeof buf)) > 0)
+        captured.append(buf, size_t(n));
     close(pipefd[0]);
     int status = 0;
     waitpid(pid, &status, 0);

@@ -66,12 +66,18 @@ std::string typicalMap() {
         for (int x = 0; x < MAP_W; x++) {
             const unsigned r = nextRandom(seed) % 100;
             char c = '/';
-            if (x == 0 || y == 0 || x == MAP_W - 1 || y == MAP_H - 1) c = 'B';
-            else if (std::abs(x - MAP_W / 2) < 4 && std::abs(y - MAP_H / 2) < 4) c = '/';
-            else if (r < 25) c = colours[nextRandom(seed) % 4];
-            else if (r < 30) c = '$';
-            else if (r < 32) c = '+';
-            else if (r < 34) c = '-';
+            if (x == 0 || y == 0 || x == MAP_W - 1 || y == MAP_H - 1)
+                c = 'B';
+            else if (std::abs(x - MAP_W / 2) < 4 && std::abs(y - MAP_H / 2) < 4)
+                c = '/';
+            else if (r < 25)
+                c = colours[nextRandom(seed) % 4];
+            else if (r < 30)
+                c = '$';
+            else if (r < 32)
+                c = '+';
+            else if (r < 34)
+                c = '-';
             if (x == MAP_W / 2 && y == MAP_H / 2) c = '>';
             rows += c;
         }
@@ -105,7 +111,8 @@ bool makeStandIns() {
     SDL_Surface* probe = standIn(1, 1, 0);
     const Uint32 key = pink(probe);
     SDL_FreeSurface(probe);
-    for (SDL_Surface*& s : media.block_colours) s = standIn(24, 48, key);
+    for (SDL_Surface*& s : media.block_colours)
+        s = standIn(24, 48, key);
     media.block_coin = standIn(120, 24, key);
     media.block_plus = standIn(120, 24, key);
     media.block_minus = standIn(120, 24, key);
@@ -114,8 +121,8 @@ bool makeStandIns() {
     media.block_pfinish = standIn(24, 24, key);
     media.start_marker = standIn(231, 64, key);
     SDL_SetAlpha(media.start_marker, SDL_SRCALPHA, 128);
-    for (SDL_Surface** s : {&media.small_coin, &media.small_fuel, &media.small_clock,
-                            &media.small_whit})
+    for (SDL_Surface** s :
+         {&media.small_coin, &media.small_fuel, &media.small_clock, &media.small_whit})
         *s = standIn(10, 10, key);
     media.player_image = standIn(16, 16, 0);
     gameBuildRotations();
@@ -147,13 +154,18 @@ int main(int argc, char** argv) {
     bool physics = false;
     for (int i = 1; i < argc; i++) {
         std::string a = argv[i];
-        if (a == "--map" && i + 1 < argc) map = argv[++i];
+        if (a == "--map" && i + 1 < argc)
+            map = argv[++i];
         else if (a == "--screen" && i + 1 < argc) {
             if (std::sscanf(argv[++i], "%dx%d", &w, &h) != 2 || w < 1 || h < 1) return usage();
-        } else if (a == "--frames" && i + 1 < argc) frames = std::atol(argv[++i]);
-        else if (a == "--first" && i + 1 < argc) first = std::atol(argv[++i]);
-        else if (a == "--physics") physics = true;
-        else return usage();
+        } else if (a == "--frames" && i + 1 < argc)
+            frames = std::atol(argv[++i]);
+        else if (a == "--first" && i + 1 < argc)
+            first = std::atol(argv[++i]);
+        else if (a == "--physics")
+            physics = true;
+        else
+            return usage();
     }
     if ((map != "worst" && map != "typical") || frames < 1 || first < 0) return usage();
 
@@ -174,8 +186,9 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
     gameLoadMedia();
     if (makeStandIns())
-        std::fprintf(stderr, "quorix-bench-race: the game's pictures are missing; drawing stand-ins "
-                             "of the same sizes\n");
+        std::fprintf(stderr,
+                     "quorix-bench-race: the game's pictures are missing; drawing stand-ins "
+                     "of the same sizes\n");
     const int loaded = gameLoadMap(level);
     std::remove(level.c_str());
     if (!loaded) return 1;
@@ -184,7 +197,8 @@ int main(int argc, char** argv) {
         // A replay without drawing: the recording keeps the ship thrusting and turning.
         Recording rec;
         rec.fuel = 100;
-        for (long f = 0; f < frames; f++) rec.steps.push_back({1, keysOf(f)});
+        for (long f = 0; f < frames; f++)
+            rec.steps.push_back({1, keysOf(f)});
         ReplayOptions options;
         options.draw = false;
         // The tank holds 100: a long run ends when it is empty, so refill it per 5000 frames.

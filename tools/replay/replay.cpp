@@ -8,9 +8,9 @@
 #include "platform/sound.h"
 #include "platform/video.h"
 #include "race/level.h"
-#include "race/scoring.h"
 #include "race/physics.h"
 #include "race/render.h"
+#include "race/scoring.h"
 #include "shell/state.h"
 
 #include <cerrno>
@@ -23,9 +23,9 @@
 
 namespace {
 
-const char* const KEY_NAMES[CNTRL_KEYS] = {"up", "right", "down",  "left",   "y",       "b",    "x",
-                                           "a",  "l",     "r",     "start",  "select", "voldown",
-                                           "volup"};
+const char* const KEY_NAMES[CNTRL_KEYS] = {"up",    "right",  "down",    "left", "y",
+                                           "b",     "x",      "a",       "l",    "r",
+                                           "start", "select", "voldown", "volup"};
 
 std::string trim(const std::string& s) {
     size_t a = s.find_first_not_of(" \t\r");
@@ -53,7 +53,9 @@ std::string printfText(const char* format, ...) {
 }
 
 // Consumed frames of the key queue so far, given how many were queued.
-long consumed(long queued) { return queued - headlessQueuedFrames(); }
+long consumed(long queued) {
+    return queued - headlessQueuedFrames();
+}
 
 } // namespace
 
@@ -247,10 +249,10 @@ ReplayResult replayRun(const Recording& recording, ReplayOptions& options) {
 }
 
 std::string replayFormatLine(const ReplayResult& r) {
-    std::string line = printfText("state=%i frames=%i time=%i coins=%i/%i whits=%i fuel=%.2f "
-                                  "x=%.3f y=%.3f",
-                                  r.state, r.frames, r.time, r.coins, r.coinCount, r.whits, r.fuel,
-                                  r.x, r.y);
+    std::string line =
+        printfText("state=%i frames=%i time=%i coins=%i/%i whits=%i fuel=%.2f "
+                   "x=%.3f y=%.3f",
+                   r.state, r.frames, r.time, r.coins, r.coinCount, r.whits, r.fuel, r.x, r.y);
     if (r.unfinished) line += " unfinished=1";
     line += printfText(" points=%i medals=%i,%i,%i,%i completed=%i", r.points, r.medals[0],
                        r.medals[1], r.medals[2], r.medals[3], r.completed);

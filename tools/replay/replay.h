@@ -32,9 +32,9 @@ std::string replayKeysToText(unsigned mask);
 std::string replayToText(const Recording& recording);
 
 struct ReplayResult {
-    int state;      // end state; 0 also when the recording ran out first
-    int frames;     // frames of the run (game_levelframe at its end)
-    int time;       // race time in ms
+    int state;  // end state; 0 also when the recording ran out first
+    int frames; // frames of the run (game_levelframe at its end)
+    int time;   // race time in ms
     int coins, coinCount;
     int whits;
     double fuel;
