@@ -2,21 +2,12 @@
 // tests and the scan window at the grid's edges.
 #include "race/collision.h"
 #include "race/level.h"
+#include "tests/support/testsupport.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
 
 namespace {
-
-// Sets the grid from rows of block codes (row 0 first).
-void setGrid(const std::vector<std::string>& rows) {
-    lvl.h = int(rows.size());
-    lvl.w = int(rows[0].size());
-    lvl.grid.assign(lvl.w, std::vector<char>(lvl.h, '/'));
-    for (int y = 0; y < lvl.h; y++)
-        for (int x = 0; x < lvl.w; x++)
-            lvl.grid[x][y] = rows[y][x];
-}
 
 int contactAt(double x, double y) {
     player.x = x;
@@ -27,7 +18,7 @@ int contactAt(double x, double y) {
 } // namespace
 
 TEST(Collision, FreeStandingBlockIsADiscOf19FromAnyDirection) {
-    setGrid({"///", "/R/", "///"});
+    testSetGrid({"///", "/R/", "///"});
     const double cx = 36, cy = 36;
     for (int deg = 0; deg < 360; deg += 15) {
         const double a = deg * 3.141592654 / 180;
@@ -39,7 +30,7 @@ TEST(Collision, FreeStandingBlockIsADiscOf19FromAnyDirection) {
 
 TEST(Collision, SquareQuarterSideAndCorner) {
     // The middle of a row of three same-coloured blocks is square on all four corners.
-    setGrid({"///", "RRR", "///"});
+    testSetGrid({"///", "RRR", "///"});
     EXPECT_EQ(contactAt(36, 36 - 20), 1); // top side, 20 from the centre
     EXPECT_EQ(contactAt(36, 36 - 20.01), 0);
     EXPECT_EQ(contactAt(36, 36 + 20), 1);
@@ -47,17 +38,17 @@ TEST(Collision, SquareQuarterSideAndCorner) {
     // A square corner reaches 12 * sqrt(2) + 8 (about 25) from the centre along the diagonal; a
     // rounded one only the core disc's 19. (1, 1) beside its twin has a square top-right corner.
     const double along = (12 * std::sqrt(2.0) + 8 - 0.01) / std::sqrt(2.0);
-    setGrid({"////", "/RR/", "////"});
+    testSetGrid({"////", "/RR/", "////"});
     EXPECT_EQ(gameBlockCornerFree(1, 1, 1), 0);
     EXPECT_EQ(contactAt(36 + along, 36 - along), 1);
-    setGrid({"////", "/R//", "////"});
+    testSetGrid({"////", "/R//", "////"});
     EXPECT_EQ(contactAt(36 + along, 36 - along), 0);
     EXPECT_EQ(contactAt(36 + 13.4, 36 - 13.4), 2); // 18.95 from the centre: the core disc
 }
 
 TEST(Collision, ContactIsInclusiveAtExactly8) {
     // (1, 2) has its twin above, so its top-left quarter (24..36, 48..60) is square.
-    setGrid({"////", "/R//", "/R//", "////"});
+    testSetGrid({"////", "/R//", "/R//", "////"});
     EXPECT_EQ(gameBlockCornerFree(1, 2, 0), 0);
     EXPECT_EQ(contactAt(24 - 8, 54), 1);
     EXPECT_EQ(contactAt(24 - 8.01, 54), 0);
@@ -79,27 +70,27 @@ TEST(Collision, CornerRule) {
         {{"/$/"}, 1, 0, {0, 0, 0, 0}},         // a block that is no wall: no corner is free
     };
     for (const Case& c : cases) {
-        setGrid(c.rows);
+        testSetGrid(c.rows);
         for (int k = 0; k < 4; k++)
             EXPECT_EQ(gameBlockCornerFree(c.i, c.j, k), c.free[k]) << c.rows[0] << " k=" << k;
         EXPECT_EQ(gameBlockCornerFree(c.i, c.j, 4), 0);
         EXPECT_EQ(gameBlockCornerFree(c.i, c.j, -1), 0);
     }
     // A notch: between a red and a green block the ship fits where a red pair would stop it.
-    setGrid({"///", "RR/", "///"});
+    testSetGrid({"///", "RR/", "///"});
     EXPECT_EQ(contactAt(24, 24 - 7), 1);
-    setGrid({"///", "RG/", "///"});
+    testSetGrid({"///", "RG/", "///"});
     EXPECT_EQ(contactAt(24, 24 - 7), 0);
 }
 
 TEST(Collision, ScanWindowAtTheGridsEdges) {
-    setGrid({"R/", "//"});
+    testSetGrid({"R/", "//"});
     // Left of and above the grid the window is clipped to column and row 0.
     EXPECT_EQ(contactAt(-5, 12), 2);
     EXPECT_EQ(contactAt(12, -6.5), 2);
     EXPECT_EQ(contactAt(-40, -40), 0);
     // Right of the grid: within one block the last column is still seen ...
-    setGrid({"/R"});
+    testSetGrid({"/R"});
     EXPECT_EQ(contactAt(36 + 19, 12), 2);
     // ... and more than a block beyond, the window is empty (and nothing is read).
     EXPECT_EQ(contactAt(3 * 24 + 1, 12), 0);
@@ -125,7 +116,7 @@ TEST(Collision, ProximityTestsReachTwentyPixels) {
                           {'<', gamePlayerPFinishColl},
                           {'$', gamePlayerCoinColl}};
     for (const Case& c : cases) {
-        setGrid({"///", std::string("/") + c.code + "/", "///"});
+        testSetGrid({"///", std::string("/") + c.code + "/", "///"});
         player.y = 36;
         player.x = 36 - 20.01;
         EXPECT_EQ(c.test(), 0) << c.code;
@@ -135,7 +126,7 @@ TEST(Collision, ProximityTestsReachTwentyPixels) {
         EXPECT_EQ(lvl.grid[1][1], c.code == '$' ? '/' : c.code);
     }
     // A pad is in reach along 40 pixels of a path through its centre.
-    setGrid({"///", "/+/", "///"});
+    testSetGrid({"///", "/+/", "///"});
     player.y = 36;
     int inReach = 0;
     for (int x = 0; x <= 72; x++) {
@@ -146,7 +137,7 @@ TEST(Collision, ProximityTestsReachTwentyPixels) {
 }
 
 TEST(Collision, OneCoinPerCallInScanOrder) {
-    setGrid({"///", "/$/", "/$/"});
+    testSetGrid({"///", "/$/", "/$/"});
     lvl.coinCount = 2;
     player.x = 36;
     player.y = 48; // 12 from both

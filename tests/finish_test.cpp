@@ -19,24 +19,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-TestRGB rgb(Uint32 rgba) {
-    Uint8 r, g, b;
-    SDL_GetRGB(
-        SDL_MapRGB(gfx_screen->format, Uint8(rgba >> 24), Uint8(rgba >> 16), Uint8(rgba >> 8)),
-        gfx_screen->format, &r, &g, &b);
-    return {r, g, b};
-}
 const TestRGB BLACK{0, 0, 0};
-
-void expectText(const std::string& text, int x, int y) {
-    SurfacePtr ref(SDL_CreateRGBSurface(SDL_SWSURFACE, 8 * int(text.size()), 8, 16, 0, 0, 0, 0));
-    gfxDrawString(ref.get(), 0, 0, text, 0xFFFFFFFF);
-    const TestRGB white = rgb(0xFFFFFFFF);
-    for (int dy = 0; dy < 8; dy++)
-        for (int dx = 0; dx < 8 * int(text.size()); dx++)
-            ASSERT_EQ(testPixel(x + dx, y + dy) == white, testPixel(dx, dy, ref.get()).r > 128)
-                << "'" << text << "' at (" << x << ", " << y << "), pixel " << dx << ", " << dy;
-}
 
 // A square picture of one colour.
 SDL_Surface* square(int side, Uint32 rgba) {
@@ -252,7 +235,7 @@ class FinishLayout : public ::testing::TestWithParam<Screen> {
 
 TEST_P(FinishLayout, FrameTextsAndColumnsOfAFinishedRun) {
     const Screen& s = GetParam();
-    const TestRGB white = rgb(0xFFFFFFFF);
+    const TestRGB white = testScreenColour(0xFFFFFFFF);
     // The figures the layout formulas give on this screen.
     EXPECT_EQ((W - 30) / 6 + 15, s.m[0]);
     EXPECT_EQ((3 * W - 90) / 6 + 15, s.m[1]);
@@ -276,7 +259,7 @@ TEST_P(FinishLayout, FrameTextsAndColumnsOfAFinishedRun) {
     EXPECT_EQ(testPixel(14, H / 2), BLACK);
     EXPECT_EQ(testPixel(W - 15, H / 2), BLACK);
 
-    expectText("You finished 'Red Giant'", W / 2 - 96, 25);
+    testExpectText("You finished 'Red Giant'", W / 2 - 96, 25);
     const char* labels[3] = {"Time", "Coins", "Crashs"};
     const std::string values[3] = {"41.23 sec", "3/8", "2"};
     const int points[3] = {score.timePoints, score.coinPoints, score.crashPoints};
@@ -285,14 +268,14 @@ TEST_P(FinishLayout, FrameTextsAndColumnsOfAFinishedRun) {
         SCOPED_TRACE(labels[c]);
         const int m = s.m[c];
         const std::string label = labels[c], value = values[c], sum = std::to_string(points[c]);
-        expectText(label, m - 4 * int(label.size()), 58);
-        expectText(value, m - 4 * int(value.size()), s.r[0]);
-        expectText("=", m - 4, s.r[1]);
-        expectText(sum, m - 4 * int(sum.size()), s.r[2]);
+        testExpectText(label, m - 4 * int(label.size()), 58);
+        testExpectText(value, m - 4 * int(value.size()), s.r[0]);
+        testExpectText("=", m - 4, s.r[1]);
+        testExpectText(sum, m - 4 * int(sum.size()), s.r[2]);
     }
     const std::string total = "Total points: " + std::to_string(score.totalResult);
-    expectText(total, W / 2 - 4 * int(total.size()), H - 57);
-    expectText("...remains uncompleten!", W - 204, H - 28);
+    testExpectText(total, W / 2 - 4 * int(total.size()), H - 57);
+    testExpectText("...remains uncompleten!", W - 204, H - 28);
 }
 
 TEST_P(FinishLayout, VerdictsEndAtTheRightEdge) {
@@ -318,7 +301,7 @@ TEST_P(FinishLayout, VerdictsEndAtTheRightEdge) {
         record.completed = c.completedBefore;
         view.record = c.withRecord ? &record : nullptr;
         draw();
-        expectText(c.verdict, c.x, H - 28);
+        testExpectText(c.verdict, c.x, H - 28);
         EXPECT_EQ(c.x + 8 * int(std::string(c.verdict).size()), W - 20);
     }
 }
@@ -333,7 +316,7 @@ TEST_P(FinishLayout, IconsMedalsAndRecordMarkers) {
     media.medal_silver = square(20, 0xFF0000FF);
     media.medal_gold = square(20, 0xFF0000FF);
     media.medal_perfect = square(20, 0xFF0000FF);
-    const TestRGB top = rgb(0x00FFFFFF);
+    const TestRGB top = testScreenColour(0x00FFFFFF);
     auto isMedal = [](TestRGB p) { return p.r > 175 && p.r < 205 && p.g == 0 && p.b == 0; };
 
     // This run: time medal 1 (41.2 s), coin medal 1 (3 coins), wall-hit medal 3 (2 hits).
@@ -342,7 +325,8 @@ TEST_P(FinishLayout, IconsMedalsAndRecordMarkers) {
     // The coin best is older and higher; the time best is equal, so it still earns the markers.
     record.bestCoins = 5;
     draw();
-    const TestRGB icons[3] = {rgb(0x00FF00FF), rgb(0x0000FFFF), rgb(0xFFFF00FF)};
+    const TestRGB icons[3] = {testScreenColour(0x00FF00FF), testScreenColour(0x0000FFFF),
+                              testScreenColour(0xFFFF00FF)};
     const int halves[3] = {16, 20, 24};
     const bool marked[3] = {true, false, true};
     for (int c = 0; c < 3; c++) {
@@ -386,7 +370,7 @@ TEST_P(FinishLayout, IconsMedalsAndRecordMarkers) {
 }
 
 TEST_P(FinishLayout, FailedRunsShowTheirCause) {
-    const TestRGB white = rgb(0xFFFFFFFF);
+    const TestRGB white = testScreenColour(0xFFFFFFFF);
     struct Case {
         int state;
         const char* cause;
@@ -402,9 +386,9 @@ TEST_P(FinishLayout, FailedRunsShowTheirCause) {
         EXPECT_EQ(testPixel(W / 3, 43), white);
         EXPECT_EQ(testPixel((W - 30) / 3 + 15, 44), BLACK);
         EXPECT_EQ(testPixel(W / 3, H - 69), BLACK);
-        expectText("You failed on Red Giant!", W / 2 - 96, 25);
+        testExpectText("You failed on Red Giant!", W / 2 - 96, 25);
         const int n = int(std::string(c.cause).size());
-        expectText(c.cause, W / 2 - 4 * n, H / 2 + 10);
+        testExpectText(c.cause, W / 2 - 4 * n, H / 2 + 10);
     }
 }
 

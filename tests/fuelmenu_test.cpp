@@ -23,31 +23,7 @@ void makeLevel(int columns, int rows,
         lvl.grid[size_t(b.first.first)][size_t(b.first.second)] = b.second;
 }
 
-TestRGB rgb(Uint32 rgba) {
-    // What the colour becomes on the 16-bit screen.
-    Uint8 r, g, b;
-    SDL_GetRGB(
-        SDL_MapRGB(gfx_screen->format, Uint8(rgba >> 24), Uint8(rgba >> 16), Uint8(rgba >> 8)),
-        gfx_screen->format, &r, &g, &b);
-    return {r, g, b};
-}
 const TestRGB BLACK{0, 0, 0};
-
-// The text drawn at (x, y) is exactly what the font gives: compared with a rendering of its own.
-void expectText(const std::string& text, int x, int y) {
-    SurfacePtr ref(SDL_CreateRGBSurface(SDL_SWSURFACE, 8 * int(text.size()), 8, 16, 0, 0, 0, 0));
-    gfxDrawString(ref.get(), 0, 0, text, 0xFFFFFFFF);
-    const TestRGB white = rgb(0xFFFFFFFF);
-    int lit = 0;
-    for (int dy = 0; dy < 8; dy++)
-        for (int dx = 0; dx < 8 * int(text.size()); dx++) {
-            const bool on = testPixel(dx, dy, ref.get()).r > 128;
-            lit += on;
-            ASSERT_EQ(testPixel(x + dx, y + dy) == white, on)
-                << "'" << text << "' at (" << x << ", " << y << "), pixel " << dx << ", " << dy;
-        }
-    ASSERT_GT(lit, 0);
-}
 
 class FuelMenu : public ::testing::TestWithParam<std::pair<int, int>> {
   protected:
@@ -147,7 +123,7 @@ TEST_P(FuelMenu, EachOfBXAndStartClicks) {
 }
 
 TEST_P(FuelMenu, FrameTitleScaleAndMarker) {
-    const TestRGB white = rgb(0xFFFFFFFF), marker = rgb(0xAABBFFFF);
+    const TestRGB white = testScreenColour(0xFFFFFFFF), marker = testScreenColour(0xAABBFFFF);
     for (double fuel : {50.0, 1.0, 100.0, 37.9}) {
         SCOPED_TRACE(fuel);
         SDL_FillRect(gfx_screen, nullptr, 0);
@@ -179,8 +155,8 @@ TEST_P(FuelMenu, FrameTitleScaleAndMarker) {
             EXPECT_EQ(testPixel(mx, y), marker) << y;
         EXPECT_FALSE(testPixel(mx, H - 46) == marker);
         EXPECT_FALSE(testPixel(mx, H - 34) == marker);
-        expectText("Red Giant", W / 2 - 36, 25);
-        expectText("Fuel: " + std::to_string(int(fuel)), W / 2 - 32, H - 28);
+        testExpectText("Red Giant", W / 2 - 36, 25);
+        testExpectText("Fuel: " + std::to_string(int(fuel)), W / 2 - 32, H - 28);
     }
     EXPECT_EQ(int(100.0 / 100 * (W - 60) + 30), W - 30);
 }
@@ -206,7 +182,7 @@ TEST_P(FuelMenu, PlanShowsWallsWhiteStartAndFinishRed) {
     EXPECT_EQ(plan->h, 3 * cell);
     gameDrawFuelmenu("moon", plan.get(), 50.0);
     const int left = W / 2 - 5 * cell / 2, top = (H - 118) / 2 - 3 * cell / 2 + 53;
-    const TestRGB white = rgb(0xFFFFFFFF), red = rgb(0xFF0000FF);
+    const TestRGB white = testScreenColour(0xFFFFFFFF), red = testScreenColour(0xFF0000FF);
     const char* const want[3] = {"wwwwk", "rkkkr", "kkkkk"};
     for (int y = 0; y < 3; y++)
         for (int x = 0; x < 5; x++) {

@@ -17,19 +17,10 @@
 
 namespace {
 
-void setGrid(const std::vector<std::string>& rows) {
-    lvl.h = int(rows.size());
-    lvl.w = int(rows[0].size());
-    lvl.grid.assign(lvl.w, std::vector<char>(lvl.h, '/'));
-    for (int y = 0; y < lvl.h; y++)
-        for (int x = 0; x < lvl.w; x++)
-            lvl.grid[x][y] = rows[y][x];
-}
-
 // A level set up for a run with the ship on the given block and 50 fuel.
 void startRun(const std::vector<std::string>& rows, int startX, int startY) {
     if (!gfx_screen) testOpenScreen(320, 240);
-    setGrid(rows);
+    testSetGrid(rows);
     player.startX = startX;
     player.startY = startY;
     game_levelrunning = 1;

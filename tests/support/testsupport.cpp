@@ -4,12 +4,14 @@
 #include "platform/input.h"
 #include "platform/sound.h"
 #include "platform/video.h"
+#include "race/level.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <sstream>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -86,4 +88,36 @@ int testInChild(void (*fn)(), std::string* err) {
     waitpid(pid, &status, 0);
     if (err) *err = captured;
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TestRGB testScreenColour(Uint32 rgba) {
+    Uint8 r, g, b;
+    SDL_GetRGB(
+        SDL_MapRGB(gfx_screen->format, Uint8(rgba >> 24), Uint8(rgba >> 16), Uint8(rgba >> 8)),
+        gfx_screen->format, &r, &g, &b);
+    return {r, g, b};
+}
+
+void testExpectText(const std::string& text, int x, int y) {
+    SurfacePtr ref(SDL_CreateRGBSurface(SDL_SWSURFACE, 8 * int(text.size()), 8, 16, 0, 0, 0, 0));
+    gfxDrawString(ref.get(), 0, 0, text, 0xFFFFFFFF);
+    const TestRGB white = testScreenColour(0xFFFFFFFF);
+    int lit = 0;
+    for (int dy = 0; dy < 8; dy++)
+        for (int dx = 0; dx < 8 * int(text.size()); dx++) {
+            const bool on = testPixel(dx, dy, ref.get()).r > 128;
+            lit += on;
+            ASSERT_EQ(testPixel(x + dx, y + dy) == white, on)
+                << "'" << text << "' at (" << x << ", " << y << "), pixel " << dx << ", " << dy;
+        }
+    ASSERT_GT(lit, 0);
+}
+
+void testSetGrid(const std::vector<std::string>& rows) {
+    lvl.h = int(rows.size());
+    lvl.w = int(rows[0].size());
+    lvl.grid.assign(size_t(lvl.w), std::vector<char>(size_t(lvl.h), '/'));
+    for (int y = 0; y < lvl.h; y++)
+        for (int x = 0; x < lvl.w; x++)
+            lvl.grid[size_t(x)][size_t(y)] = rows[size_t(y)][size_t(x)];
 }

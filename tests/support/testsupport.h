@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 #include <string>
+#include <vector>
 
 // Sets the headless screen size, starts SDL with the dummy drivers and opens gfx_screen
 // (16 bits, as the game does). Also starts sound and input.
@@ -25,6 +26,13 @@ struct TestRGB {
 };
 // The colour of gfx_screen (or s) at (x, y).
 TestRGB testPixel(int x, int y, SDL_Surface* s = nullptr);
+// What the 0xRRGGBBAA colour becomes on the 16-bit screen.
+TestRGB testScreenColour(Uint32 rgba);
+// Asserts that the text at (x, y) of gfx_screen is exactly what the 8 x 8 font draws in white:
+// compared pixel by pixel with a rendering of its own.
+void testExpectText(const std::string& text, int x, int y);
+// Sets lvl's grid from rows of block codes (row 0 first; every row as long as the first).
+void testSetGrid(const std::vector<std::string>& rows);
 // Runs fn in a child process and returns its exit status (or -1 when it was killed by a signal);
 // standard error of the child is captured into err when given.
 int testInChild(void (*fn)(), std::string* err = nullptr);
