@@ -8,23 +8,7 @@
 # Usage: editor_e2e.sh RUN_DIR FIXTURE_DIR OUTPUT_DIR
 # Exits 77 (skipped) when Xvfb, xdotool, xwd or convert are missing, unless CI=true.
 # The key and screen helpers are those of lib.sh.
-set -u
-run_dir=$1
-fixtures=$2
-out_dir=$3
-HOLD=${QUORIX_E2E_HOLD:-0.1} # seconds a key stays down: several 60 Hz frames
-WAIT=${QUORIX_E2E_WAIT:-30}  # seconds to wait for a screen before giving up
-
-. "$(dirname "$0")/lib.sh"
-
-# The ready-to-run folder with the small test campaign, no sidequests and no saves.
-cp -r "$run_dir"/. "$work"/ || fail "cannot copy $run_dir"
-rm -rf "$work/game/lvl" "$work/game/etc" "$work/game/.sav" "$work/game/.sav2"
-mkdir -p "$work/game/lvl/sq" "$work/game/etc"
-cp -r "$fixtures/game/lvl/." "$work/game/lvl/"
-cp "$fixtures/game/etc/tips.dat" "$work/game/etc/"
-mkdir -p "$out_dir"
-rm -f "$out_dir"/*.png
+. "$(dirname "$0")/lib.sh" "$@"
 
 # Presses the keys n times over.
 times() {

@@ -1,7 +1,15 @@
-# Helpers of the end-to-end tests, sourced by each of them after it has set run_dir, out_dir, HOLD
-# and WAIT: the tool check (exit 77 to skip, a failure under CI=true), a scratch work folder, an
-# Xvfb display of its own, screenshots and the checks on them, and key presses.
-# The sourcing script fills the work folder, starts the game into game_pid and drives it.
+# Helpers of the end-to-end tests, sourced by each of them with the arguments RUN_DIR FIXTURE_DIR
+# OUTPUT_DIR: the tool check (exit 77 to skip, a failure under CI=true), a scratch copy of the
+# ready-to-run folder holding the fixture campaign and no saves, an Xvfb display of its own,
+# screenshots and the checks on them, and key presses.
+# The sourcing script adds what it needs to the work folder, starts the game into game_pid and
+# drives it.
+set -u
+run_dir=$1
+fixtures=$2
+out_dir=$3
+HOLD=${QUORIX_E2E_HOLD:-0.1} # seconds a key stays down: several 60 Hz frames
+WAIT=${QUORIX_E2E_WAIT:-30}  # seconds to wait for a screen before giving up
 
 missing=()
 for tool in Xvfb xdotool xwd convert; do
@@ -38,6 +46,15 @@ fail() {
   grep -v "'iniSearch()'" "$work/err.txt" 2>/dev/null
   exit 1
 }
+
+# The ready-to-run folder with the small test campaign, no sidequests and no saves.
+cp -r "$run_dir"/. "$work"/ || fail "cannot copy $run_dir"
+rm -rf "$work/game/lvl" "$work/game/etc" "$work/game/.sav" "$work/game/.sav2"
+mkdir -p "$work/game/lvl/sq" "$work/game/etc"
+cp -r "$fixtures/game/lvl/." "$work/game/lvl/"
+cp "$fixtures/game/etc/tips.dat" "$work/game/etc/"
+mkdir -p "$out_dir"
+rm -f "$out_dir"/*.png
 
 # A display of our own: Xvfb picks a free number and tells it through a file descriptor.
 exec 3>"$work/display"

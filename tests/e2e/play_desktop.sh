@@ -7,24 +7,10 @@
 #
 # Usage: play_desktop.sh RUN_DIR FIXTURE_DIR OUTPUT_DIR
 # Exits 77 (skipped) when Xvfb, xdotool, xwd or convert are missing, unless CI=true.
-set -u
-run_dir=$1
-fixtures=$2
-out_dir=$3
-HOLD=${QUORIX_E2E_HOLD:-0.1} # seconds a key stays down: several 60 Hz frames
-WAIT=${QUORIX_E2E_WAIT:-30}  # seconds to wait for a screen before giving up
+. "$(dirname "$0")/lib.sh" "$@"
 
-. "$(dirname "$0")/lib.sh"
-
-# The ready-to-run folder with a small campaign of our own and no saves of anyone's.
-cp -r "$run_dir"/. "$work"/ || fail "cannot copy $run_dir"
-rm -rf "$work/game/lvl" "$work/game/etc" "$work/game/.sav" "$work/game/.sav2"
-mkdir -p "$work/game/lvl/sq" "$work/game/etc"
-cp -r "$fixtures/game/lvl/." "$work/game/lvl/"
-cp "$fixtures/game/etc/tips.dat" "$work/game/etc/"
+# A sidequest beside the campaign.
 cp "$fixtures/game/lvl/mm/0.dat" "$work/game/lvl/sq/moon.dat"
-mkdir -p "$out_dir"
-rm -f "$out_dir"/*.png
 
 # Places of the screens' texts and lines on 1024 x 768, as rectangles WxH+X+Y. The menus' texts
 # stand on black bands and boxes; the maps and the race draw stars and blocks everywhere else, so
