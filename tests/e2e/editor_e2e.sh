@@ -187,18 +187,7 @@ press_until Right "Exit chosen" menu_on "$underline_exit"
 press_until $B "the exit question" asking
 press_until Left "Yes to exit" asking_yes
 press_until $B "the goodbye screen" goodbye
-for _ in 1 2 3; do
-  press $B
-  for _ in $(seq 1 $((WAIT * 10 / 3))); do
-    kill -0 "$game_pid" 2>/dev/null || break 2
-    sleep 0.1
-  done
-done
-kill -0 "$game_pid" 2>/dev/null && fail "the game is still running after the goodbye screen"
-wait "$game_pid"
-status=$?
-game_pid=""
-[ "$status" -eq 0 ] || fail "the game ended with status $status"
+leave_goodbye $B
 
 echo "PASS: screenshots in $out_dir"
 exit 0

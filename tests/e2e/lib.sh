@@ -126,3 +126,21 @@ press_until() {
   done
   fail "no $what after pressing $key three times"
 }
+
+# Leaves the goodbye screen with the key (pressed again if the game missed it) and expects the
+# program to end with status 0.
+leave_goodbye() {
+  local status
+  for _ in 1 2 3; do
+    press "$1"
+    for _ in $(seq 1 $((WAIT * 10 / 3))); do
+      kill -0 "$game_pid" 2>/dev/null || break 2
+      sleep 0.1
+    done
+  done
+  kill -0 "$game_pid" 2>/dev/null && fail "the game is still running after the goodbye screen"
+  wait "$game_pid"
+  status=$?
+  game_pid=""
+  [ "$status" -eq 0 ] || fail "the game ended with status $status"
+}

@@ -84,18 +84,7 @@ press_until d "the goodbye screen" goodbye
 shot "10-goodbye"
 
 # Leaving the goodbye screen ends the program with status 0.
-for _ in 1 2 3; do
-  press d
-  for _ in $(seq 1 $((WAIT * 10 / 3))); do
-    kill -0 "$game_pid" 2>/dev/null || break 2
-    sleep 0.1
-  done
-done
-kill -0 "$game_pid" 2>/dev/null && fail "the game is still running after the goodbye screen"
-wait "$game_pid"
-status=$?
-game_pid=""
-[ "$status" -eq 0 ] || fail "the game ended with status $status"
+leave_goodbye d
 
 # New Game wrote fresh records, and a run left from the pause screen recorded nothing. The desktop
 # build writes its data files as text streams: CR LF line ends.
