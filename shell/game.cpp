@@ -126,4 +126,5 @@ void game() {
     while (gameMainmenu())
         gameCampaignLoop();
     gameGoodbyeScreen();
+    gameFreeMedia();
 }
