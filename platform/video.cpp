@@ -10,6 +10,17 @@
 SDL_Surface* gfx_screen = nullptr;
 FPSmanager* gfx_fpsmanager = nullptr;
 
+namespace {
+int plainDrawing = 0;
+} // namespace
+
+void gfxSetPlainDrawing(int on) {
+    plainDrawing = on ? 1 : 0;
+}
+int gfxPlainDrawing() {
+    return plainDrawing;
+}
+
 void gfxInit(int width, int height, int bpp, int fullscreen, int rate) {
     if (SDL_Init(SDL_INIT_TIMER | SDL_INIT_AUDIO | SDL_INIT_VIDEO | SDL_INIT_JOYSTICK) < 0)
         std::fprintf(stderr, "Could not initialize SDL: %s.\n", SDL_GetError());
