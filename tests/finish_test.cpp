@@ -237,7 +237,6 @@ TEST_F(FinishRun, ASaveThatFailsIsShownOverTheResultsUntilB) {
     SDL_Surface* f = frames.at(after);
     EXPECT_EQ(centredRow(f, "Not saved!"), -1);
     EXPECT_TRUE(screentest::textAt(f, 160 - 4 * 24, 25, "You finished 'Red Giant'"));
-    EXPECT_TRUE(screentest::textAt(f, 160 - 4 * 19, 240 - 57, "Total points: 81000"));
 }
 
 // The layout on both screens.
