@@ -16,7 +16,9 @@
 #include "race/physics.h"
 #include "race/render.h"
 #include "shell/media.h"
+#include "shell/notice.h"
 #include "shell/setup.h"
+#include "shell/stars.h"
 #include "shell/state.h"
 
 #include <cstdio>
@@ -105,9 +107,13 @@ static void gameCampaignLoop() {
     while (game_mainrunning == 1) {
         const char* path = gameChooseMap();
         if (game_mainrunning == 0) break;
-        // A level without a usable grid is never run: back to the map screen.
-        if (!gameLoadMap(path)) {
+        // A level without a usable grid is never run: the player is told why and goes back to
+        // the map screen.
+        std::string problem;
+        if (!gameLoadMap(path, &problem)) {
             gameUnloadMap();
+            gameShowNotice("Can't play this map!", "This map can't be played. " + problem,
+                           [] { gameDrawStars(); });
             continue;
         }
         game_levelrunning = 1;
