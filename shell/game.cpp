@@ -23,6 +23,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <sys/stat.h>
 
 int game_mainrunning = 0;
 int game_levelrunning = 0;
@@ -40,6 +41,15 @@ void terminate() {
 }
 
 int gameProgramMain() {
+    // Every file the game reads or writes is below game/ in the working directory; started anywhere
+    // else it would run with every picture missing and lose every save.
+    struct stat data {};
+    if (stat("game", &data) != 0 || !S_ISDIR(data.st_mode)) {
+        std::fprintf(stderr,
+                     "Quorix!: there is no 'game' folder in the working directory; start the game "
+                     "in its ready-to-run folder, or installed, with the command 'quorix'.\n");
+        return 1;
+    }
     const int w = bindScreenWidth(), h = bindScreenHeight();
     gfxInit(w, h, 16, 1, 60);
     if (!gfx_screen) {
