@@ -9,6 +9,7 @@ namespace {
 int screenW = 320, screenH = 240;
 int textMode = 0;
 bool escapeNext = false;
+bool keyboard = false;
 std::deque<unsigned> script;
 Uint32 clockMs = 0;
 unsigned clockRemainder = 0; // thousandths of a frame's 1000/60 ms carried to the next frame
@@ -29,6 +30,9 @@ void headlessClearKeys() {
 }
 int headlessQueuedFrames() {
     return int(script.size());
+}
+void headlessReadKeyboard(int on) {
+    keyboard = on != 0;
 }
 void headlessPressEscape() {
     escapeNext = true;
@@ -57,7 +61,11 @@ int bindScreenWidth() {
 int bindScreenHeight() {
     return screenH;
 }
-void bindSampleKeys(const Uint8*, int raw[CNTRL_KEYS]) {
+void bindSampleKeys(const Uint8* keys, int raw[CNTRL_KEYS]) {
+    if (keyboard) {
+        bindKeysFromKeyboard(keys, raw);
+        return;
+    }
     unsigned mask = 0;
     if (!script.empty()) {
         mask = script.front();
@@ -69,8 +77,8 @@ void bindSampleKeys(const Uint8*, int raw[CNTRL_KEYS]) {
 void bindQuit() {
     std::exit(0);
 }
-void bindAfterEvents(const Uint8*) {
-    if (escapeNext) std::exit(0);
+void bindAfterEvents(const Uint8* keys) {
+    if (escapeNext || (keyboard && keys && keys[SDLK_ESCAPE])) std::exit(0);
 }
 void bindShutdown() {}
 Uint32 bindTicks() {

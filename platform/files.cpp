@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 std::string fileTextIn(const std::string& bytes) {
@@ -83,6 +84,21 @@ bool fileWriteAtomic(const std::string& path, const std::string& data) {
     if (dfd >= 0) {
         ::fsync(dfd);
         ::close(dfd);
+    }
+    return true;
+}
+
+bool fileMakeFolders(const std::string& path) {
+    for (size_t end = path.find('/', 1);; end = path.find('/', end + 1)) {
+        const std::string part = path.substr(0, end);
+        if (!part.empty() && ::mkdir(part.c_str(), 0755) != 0 && errno != EEXIST) return false;
+        if (end == std::string::npos) break;
+    }
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0) return false;
+    if (!S_ISDIR(st.st_mode)) {
+        errno = ENOTDIR;
+        return false;
     }
     return true;
 }

@@ -12,6 +12,10 @@ bool fileRead(const std::string& path, std::string& out);
 // one, so a failure leaves the old file as it was. Returns false (with errno set) on failure.
 bool fileWriteAtomic(const std::string& path, const std::string& data);
 
+// Makes the folder and every missing folder above it. False (with errno set) when one cannot be
+// made or a part of the path is not a folder.
+bool fileMakeFolders(const std::string& path);
+
 // The text-mode conversions themselves.
 std::string fileTextIn(const std::string& bytes);
 std::string fileTextOut(const std::string& text);

@@ -32,6 +32,11 @@ void headlessQueueKeys(unsigned mask, int frames = 1);
 void headlessClearKeys();
 int headlessQueuedFrames();
 
+// While on, updates read the desktop keyboard instead of the queue (which keeps its frames), and
+// Escape ends the program as on the desktop build: a recording watched in a window lets its
+// watcher pause it.
+void headlessReadKeyboard(int on);
+
 // Makes the next update behave as if the Escape key were down (ends the program like the
 // desktop build does).
 void headlessPressEscape();
