@@ -3,6 +3,7 @@
 #include "platform/headless.h"
 
 #include <cstdlib>
+#include <ctime>
 #include <deque>
 
 namespace {
@@ -15,6 +16,8 @@ Uint32 clockMs = 0;
 unsigned clockRemainder = 0; // thousandths of a frame's 1000/60 ms carried to the next frame
 long framesPresented = 0;
 std::function<void(long)> frameHook;
+bool seedFixed = false;
+unsigned seed = 0;
 } // namespace
 
 void headlessSetScreen(int w, int h) {
@@ -90,6 +93,13 @@ void bindFrameWait() {
     clockRemainder %= 60;
     framesPresented++;
     if (frameHook) frameHook(framesPresented);
+}
+void headlessSetRandomSeed(bool fixed, unsigned value) {
+    seedFixed = fixed;
+    seed = value;
+}
+unsigned bindRandomSeed() {
+    return seedFixed ? seed : unsigned(std::time(nullptr));
 }
 void bindDelay(Uint32 ms) {
     clockMs += ms;

@@ -47,6 +47,10 @@ Uint32 headlessTicks();
 void headlessResetClock();
 long headlessFramesPresented();
 
+// With fixed, bindRandomSeed returns value instead of the time of day, so that two runs of the
+// game draw the same stars and glide the same way.
+void headlessSetRandomSeed(bool fixed, unsigned value = 0);
+
 // Text-mode rule of data files (default off, as on the handheld).
 void headlessSetTextMode(int on);
 

@@ -33,6 +33,7 @@ double game_levelframe = 0;
 void terminate() {
     std::fclose(stdout);
     std::fclose(stderr);
+    sfxShutdown();
     SDL_Quit();
     bindShutdown();
 }

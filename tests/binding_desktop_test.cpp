@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <sstream>
 #include <unistd.h>
@@ -21,6 +22,10 @@ class DesktopTest : public ::testing::Test {
         cntrlInit();
         dir = testing::TempDir() + "quorix-desktop-XXXXXX";
         ASSERT_NE(mkdtemp(dir.data()), nullptr);
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        std::filesystem::remove_all(dir, ignored);
     }
     std::string dir;
 };

@@ -27,10 +27,26 @@ void testOpenScreen(int w, int h) {
     cntrlInit();
 }
 
+namespace {
+// Scratch folders with the process that made them: each is removed when that process ends (a
+// forked child leaves its parent's alone), so that suite runs leave nothing in the temp folder.
+std::vector<std::pair<pid_t, std::string>> scratchDirs;
+
+void removeScratchDirs() {
+    if (scratchDirs.empty()) return;
+    std::error_code ignored;
+    fs::current_path(fs::temp_directory_path(ignored), ignored);
+    for (const auto& [pid, dir] : scratchDirs)
+        if (pid == getpid()) fs::remove_all(dir, ignored);
+}
+} // namespace
+
 std::string testEnterTempDir(bool withGame) {
     std::string pattern = (fs::temp_directory_path() / "quorix-test-XXXXXX").string();
     std::string dir = mkdtemp(pattern.data()) ? pattern : std::string();
     if (dir.empty() || chdir(dir.c_str()) != 0) std::abort();
+    if (scratchDirs.empty()) std::atexit(removeScratchDirs);
+    scratchDirs.emplace_back(getpid(), dir);
     if (withGame) {
         fs::create_directories("game/lvl/mm");
         fs::create_directories("game/lvl/sq");

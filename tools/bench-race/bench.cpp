@@ -126,6 +126,7 @@ bool makeStandIns() {
         *s = standIn(10, 10, key);
     media.player_image = standIn(16, 16, 0);
     gameBuildRotations();
+    gameBuildWallTiles();
     return true;
 }
 
