@@ -10,7 +10,7 @@ namespace {
 int screenW = 320, screenH = 240;
 int textMode = 0;
 bool escapeNext = false;
-bool keyboard = false;
+std::function<unsigned(const Uint8*)> keyReader;
 std::deque<unsigned> script;
 Uint32 clockMs = 0;
 unsigned clockRemainder = 0; // thousandths of a frame's 1000/60 ms carried to the next frame
@@ -34,8 +34,8 @@ void headlessClearKeys() {
 int headlessQueuedFrames() {
     return int(script.size());
 }
-void headlessReadKeyboard(int on) {
-    keyboard = on != 0;
+void headlessSetKeyReader(std::function<unsigned(const Uint8*)> reader) {
+    keyReader = std::move(reader);
 }
 void headlessPressEscape() {
     escapeNext = true;
@@ -65,12 +65,10 @@ int bindScreenHeight() {
     return screenH;
 }
 void bindSampleKeys(const Uint8* keys, int raw[CNTRL_KEYS]) {
-    if (keyboard) {
-        bindKeysFromKeyboard(keys, raw);
-        return;
-    }
     unsigned mask = 0;
-    if (!script.empty()) {
+    if (keyReader) {
+        mask = keyReader(keys);
+    } else if (!script.empty()) {
         mask = script.front();
         script.pop_front();
     }
@@ -80,8 +78,8 @@ void bindSampleKeys(const Uint8* keys, int raw[CNTRL_KEYS]) {
 void bindQuit() {
     std::exit(0);
 }
-void bindAfterEvents(const Uint8* keys) {
-    if (escapeNext || (keyboard && keys && keys[SDLK_ESCAPE])) std::exit(0);
+void bindAfterEvents(const Uint8*) {
+    if (escapeNext) std::exit(0);
 }
 void bindShutdown() {}
 Uint32 bindTicks() {

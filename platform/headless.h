@@ -32,10 +32,10 @@ void headlessQueueKeys(unsigned mask, int frames = 1);
 void headlessClearKeys();
 int headlessQueuedFrames();
 
-// While on, updates read the desktop keyboard instead of the queue (which keeps its frames), and
-// Escape ends the program as on the desktop build: a recording watched in a window lets its
-// watcher pause it.
-void headlessReadKeyboard(int on);
+// While set, updates take their keys (a mask as above) from reader, which is given SDL's keyboard
+// state, instead of the queue, which keeps its frames: a recording watched in a window lets its
+// watcher pause it. An empty function goes back to the queue.
+void headlessSetKeyReader(std::function<unsigned(const Uint8* keys)> reader);
 
 // Makes the next update behave as if the Escape key were down (ends the program like the
 // desktop build does).

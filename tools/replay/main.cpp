@@ -11,7 +11,6 @@
 #include "shell/stars.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -151,10 +150,5 @@ int main(int argc, char** argv) {
     if (options.shotFrame >= 0 && !options.shotTaken)
         std::fprintf(stderr, "quorix-replay: no shot: frame %ld was not drawn.\n",
                      options.shotFrame);
-    const int status = verify ? verdict(recordingPath, text, result) : 0;
-    // A watched run may still be sounding; the window and the device close with the program.
-    Mix_HaltChannel(-1);
-    Mix_CloseAudio();
-    SDL_Quit();
-    return status;
+    return verify ? verdict(recordingPath, text, result) : 0;
 }

@@ -100,13 +100,22 @@ struct Watcher {
     bool escape = false;
 };
 
-void watcherUpdate(Watcher& w) {
-    const Uint8* keys = SDL_GetKeyState(nullptr);
+unsigned keyboardMask(const Uint8* keys) {
     int raw[CNTRL_KEYS];
     bindKeysFromKeyboard(keys, raw);
+    unsigned mask = 0;
+    for (int i = 0; i < CNTRL_KEYS; i++)
+        if (raw[i]) mask |= 1u << i;
+    return mask;
+}
+
+void watcherUpdate(Watcher& w) {
+    const Uint8* keys = SDL_GetKeyState(nullptr);
+    const unsigned mask = keyboardMask(keys);
     for (int i = 0; i < CNTRL_KEYS; i++) {
-        w.pressed[i] = raw[i] && !w.held[i];
-        w.held[i] = raw[i];
+        const int down = (mask >> i) & 1u;
+        w.pressed[i] = down && !w.held[i];
+        w.held[i] = down;
     }
     w.escape = keys && keys[SDLK_ESCAPE];
 }
@@ -119,9 +128,9 @@ int keyIndex(const KeyState& k) {
 // run's key states come back as they were, so that no press of the run is lost or made up.
 void watcherPause() {
     const ControlState run = cntrl_key;
-    headlessReadKeyboard(1);
+    headlessSetKeyReader(keyboardMask);
     gamePauseScreen();
-    headlessReadKeyboard(0);
+    headlessSetKeyReader(nullptr);
     cntrl_key = run;
 }
 
