@@ -14,6 +14,7 @@
 #include "race/finish.h"
 #include "race/level.h"
 #include "race/physics.h"
+#include "race/recorder.h"
 #include "race/render.h"
 #include "shell/media.h"
 #include "shell/notice.h"
@@ -103,7 +104,9 @@ static const char* gameChooseMap() {
     return path;
 }
 
-static void gameLevelLoop() {
+// Every run is noted as a recording, which the finish screen keeps when it sets a record.
+void gameLevelLoop() {
+    recBegin();
     while (game_mainrunning == 1 && game_levelrunning == 1) {
         cntrlUpdate();
         gameCalculate();
@@ -111,6 +114,7 @@ static void gameLevelLoop() {
         gfxShowScreen();
         game_levelframe += 1.0;
     }
+    recEnd();
 }
 
 static void gameCampaignLoop() {
