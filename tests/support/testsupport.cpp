@@ -83,6 +83,10 @@ TestRGB testPixel(int x, int y, SDL_Surface* s) {
     return {r, g, b};
 }
 
+std::string testToolCommand(const std::string& name) {
+    return std::string(QUORIX_EMULATOR) + "'" + QUORIX_BINARY_DIR + "/tools/" + name + "'";
+}
+
 int testInChild(void (*fn)(), std::string* err) {
     std::fflush(nullptr);
     int pipefd[2];

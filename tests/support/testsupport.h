@@ -34,6 +34,9 @@ TestRGB testScreenColour(Uint32 rgba);
 void testExpectText(const std::string& text, int x, int y);
 // Sets lvl's grid from rows of block codes (row 0 first; every row as long as the first).
 void testSetGrid(const std::vector<std::string>& rows);
+// The shell words that start a tool of this build (QUORIX_BINARY_DIR/tools/NAME): quoted, after
+// the emulator's in a cross build.
+std::string testToolCommand(const std::string& name);
 // Runs fn in a child process and returns its exit status (or -1 when it was killed by a signal);
 // standard error of the child is captured into err when given.
 int testInChild(void (*fn)(), std::string* err = nullptr);
