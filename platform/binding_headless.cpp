@@ -24,6 +24,14 @@ void headlessSetScreen(int w, int h) {
     screenW = w;
     screenH = h;
 }
+void headlessReset() {
+    headlessSetScreen(320, 240);
+    headlessClearKeys();
+    escapeNext = false;
+    headlessResetClock();
+    headlessSetTextMode(0);
+    headlessSetFrameHook(nullptr);
+}
 void headlessQueueKeys(unsigned mask, int frames) {
     for (int i = 0; i < frames; i++)
         script.push_back(mask);

@@ -279,7 +279,7 @@ GfxAnimation gfxLoadAnimation(const std::string& path) {
         f.time = iniGetInt(ini, section, "time", 1);
         data->frames.push_back(f);
     }
-    data->sheet = gfxLoadBMP(iniGetStr(ini, "ani", "path", "ERROR!"));
+    data->sheet.reset(gfxLoadBMP(iniGetStr(ini, "ani", "path", "ERROR!")));
     iniClose(ini);
     return GfxAnimation{0.0, data};
 }
@@ -294,5 +294,5 @@ void gfxAnimate(GfxAnimation* a) {
 
 void gfxDrawAnimation(SDL_Surface* s, const GfxAnimation* a, int x, int y) {
     if (!a || !a->data || a->data->count <= 0) return;
-    gfxDrawSprite(s, a->data->sheet, &a->data->frames[size_t(a->position)].rect, x, y);
+    gfxDrawSprite(s, a->data->sheet.get(), &a->data->frames[size_t(a->position)].rect, x, y);
 }
