@@ -27,8 +27,9 @@ void gfxInit(int width, int height, int bpp, int fullscreen, int rate) {
     if (SDL_Init(SDL_INIT_TIMER | SDL_INIT_AUDIO | SDL_INIT_VIDEO | SDL_INIT_JOYSTICK) < 0)
         std::fprintf(stderr, "Could not initialize SDL: %s.\n", SDL_GetError());
 
-    // The icon must be set before the mode.
-    SDL_Surface* icon = SDL_LoadBMP("icon32.bmp");
+    // The icon must be set before the mode; without a video driver SDL has nothing to set it on
+    // and crashes.
+    SDL_Surface* icon = SDL_WasInit(SDL_INIT_VIDEO) ? SDL_LoadBMP("icon32.bmp") : nullptr;
     if (icon) {
         SDL_WM_SetIcon(icon, nullptr);
         SDL_FreeSurface(icon);

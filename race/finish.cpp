@@ -9,6 +9,7 @@
 #include "race/level.h"
 #include "race/scoring.h"
 #include "shell/media.h"
+#include "shell/notice.h"
 #include "shell/state.h"
 
 #include <cstdio>
@@ -210,17 +211,21 @@ void gameMapFinishScreen() {
     view.coinCount = lvl.coinCount;
     view.completeMedal = lvl.completeMedal;
     MapResult* record = finishRecord(view.name);
+    view.record = record;
     if (state == STATE_FINISHED) {
         view.score = &score;
+        std::string problem;
         if (record) {
             gameMergeResult(*record, score, lvl.completeMedal);
-            gameSaveSav();
+            // The results stay in memory and go with the next save that works.
+            if (!gameSaveSav(&problem))
+                gameShowNotice("Not saved!", "Your results couldn't be saved. " + problem,
+                               [&view] { gameDrawFinishScreen(view); });
         } else {
             // Saving without the record would write the files without this map's results.
             std::fprintf(stderr, "'gameMapFinishScreen()': the map played has no result record; "
                                  "the run is not saved!\n");
         }
     }
-    view.record = record;
     gameRunFinishScreen(view);
 }

@@ -16,11 +16,14 @@
 #include "race/physics.h"
 #include "race/render.h"
 #include "shell/media.h"
+#include "shell/notice.h"
 #include "shell/setup.h"
+#include "shell/stars.h"
 #include "shell/state.h"
 
 #include <cstdio>
 #include <cstdlib>
+#include <sys/stat.h>
 
 int game_mainrunning = 0;
 int game_levelrunning = 0;
@@ -32,11 +35,21 @@ double game_levelframe = 0;
 void terminate() {
     std::fclose(stdout);
     std::fclose(stderr);
+    sfxShutdown();
     SDL_Quit();
     bindShutdown();
 }
 
 int gameProgramMain() {
+    // Every file the game reads or writes is below game/ in the working directory; started anywhere
+    // else it would run with every picture missing and lose every save.
+    struct stat data {};
+    if (stat("game", &data) != 0 || !S_ISDIR(data.st_mode)) {
+        std::fprintf(stderr,
+                     "Quorix!: there is no 'game' folder in the working directory; start the game "
+                     "in its ready-to-run folder, or installed, with the command 'quorix'.\n");
+        return 1;
+    }
     const int w = bindScreenWidth(), h = bindScreenHeight();
     gfxInit(w, h, 16, 1, 60);
     if (!gfx_screen) {
@@ -104,9 +117,13 @@ static void gameCampaignLoop() {
     while (game_mainrunning == 1) {
         const char* path = gameChooseMap();
         if (game_mainrunning == 0) break;
-        // A level without a usable grid is never run: back to the map screen.
-        if (!gameLoadMap(path)) {
+        // A level without a usable grid is never run: the player is told why and goes back to
+        // the map screen.
+        std::string problem;
+        if (!gameLoadMap(path, &problem)) {
             gameUnloadMap();
+            gameShowNotice("Can't play this map!", "This map can't be played. " + problem,
+                           [] { gameDrawStars(); });
             continue;
         }
         game_levelrunning = 1;

@@ -18,8 +18,7 @@ struct ToolRun {
 
 // Runs quorix-replay with the arguments in the current (temporary) directory.
 ToolRun replay(const std::string& args) {
-    const std::string cmd = std::string("'") + QUORIX_BINARY_DIR + "/tools/quorix-replay' " + args +
-                            " 2>replay-stderr.txt";
+    const std::string cmd = testToolCommand("quorix-replay") + " " + args + " 2>replay-stderr.txt";
     ToolRun r{-1, "", ""};
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return r;
