@@ -53,7 +53,7 @@ void gameBuildWallTiles() {
                 SDL_Rect to{x, y, 12, 12};
                 SDL_BlitSurface(picture, &from, tile, &to);
             }
-            SDL_SetColorKey(tile, SDL_SRCCOLORKEY, key);
+            SDL_SetColorKey(tile, SDL_SRCCOLORKEY | SDL_RLEACCEL, key);
             media.wall_tiles[c][shape] = tile;
         }
         media.wall_tiles_of[c] = picture;
