@@ -14,9 +14,12 @@
 #include "race/finish.h"
 #include "race/level.h"
 #include "race/physics.h"
+#include "race/recorder.h"
 #include "race/render.h"
 #include "shell/media.h"
+#include "shell/notice.h"
 #include "shell/setup.h"
+#include "shell/stars.h"
 #include "shell/state.h"
 
 #include <cstdio>
@@ -101,7 +104,9 @@ static const char* gameChooseMap() {
     return path;
 }
 
-static void gameLevelLoop() {
+// Every run is noted as a recording, which the finish screen keeps when it sets a record.
+void gameLevelLoop() {
+    recBegin();
     while (game_mainrunning == 1 && game_levelrunning == 1) {
         cntrlUpdate();
         gameCalculate();
@@ -109,15 +114,20 @@ static void gameLevelLoop() {
         gfxShowScreen();
         game_levelframe += 1.0;
     }
+    recEnd();
 }
 
 static void gameCampaignLoop() {
     while (game_mainrunning == 1) {
         const char* path = gameChooseMap();
         if (game_mainrunning == 0) break;
-        // A level without a usable grid is never run: back to the map screen.
-        if (!gameLoadMap(path)) {
+        // A level without a usable grid is never run: the player is told why and goes back to
+        // the map screen.
+        std::string problem;
+        if (!gameLoadMap(path, &problem)) {
             gameUnloadMap();
+            gameShowNotice("Can't play this map!", "This map can't be played. " + problem,
+                           [] { gameDrawStars(); });
             continue;
         }
         game_levelrunning = 1;

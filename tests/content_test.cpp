@@ -253,7 +253,7 @@ TEST_P(ShippedLevel, ProofRunReplaysToItsStoredLineAndCompletesTheMap) {
     EXPECT_TRUE(fuelMenuCanSet(std::strtod(text.c_str() + fuelAt + 6, nullptr))) << key;
     int status = 0;
     const std::string line =
-        trimmed(runTool("'" + std::string(QUORIX_BINARY_DIR) + "/tools/quorix-replay' '" +
+        trimmed(runTool(testToolCommand("quorix-replay") + " '" +
                             levelPath(key) + "' '" + rec + "'",
                         status));
     ASSERT_EQ(status, 0) << key;
