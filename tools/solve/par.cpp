@@ -74,6 +74,10 @@ Thresholds fromPar(int time, int coins, int whits, int coinCount, const ModelRun
                    const ModelRun& novice) {
     Thresholds t{};
     t.timeGold = roundUp(time * 1.15 + 600, 100);
+    // Gold is for beating the skilled player, as long as that leaves a little room over par.
+    if (skilled.given)
+        t.timeGold = std::max(std::min(t.timeGold, roundDown(skilled.time - 1, 100)),
+                              roundUp(time * 1.05, 100));
     t.timeSilver = roundUp(time * 1.45 + 1500, 100);
     t.timeBronze = roundUp(time * 2.0 + 3000, 100);
     if (skilled.given) t.timeSilver = std::max(t.timeSilver, roundUp(skilled.time * 1.05, 100));
