@@ -11,6 +11,7 @@
 #include "race/level.h"
 #include "race/render.h"
 #include "shell/media.h"
+#include "shell/notice.h"
 #include "shell/stars.h"
 #include "shell/state.h"
 
@@ -190,7 +191,9 @@ bool saveFileExists() {
 
 void menuStartNewGame() {
     gameResetSav();
-    gameSaveSav();
+    std::string problem;
+    if (!gameSaveSav(&problem))
+        gameShowNotice("Not saved!", "The new game couldn't be saved. " + problem);
     gameNewGameScreen();
 }
 

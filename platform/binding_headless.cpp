@@ -3,17 +3,21 @@
 #include "platform/headless.h"
 
 #include <cstdlib>
+#include <ctime>
 #include <deque>
 
 namespace {
 int screenW = 320, screenH = 240;
 int textMode = 0;
 bool escapeNext = false;
+std::function<unsigned(const Uint8*)> keyReader;
 std::deque<unsigned> script;
 Uint32 clockMs = 0;
 unsigned clockRemainder = 0; // thousandths of a frame's 1000/60 ms carried to the next frame
 long framesPresented = 0;
 std::function<void(long)> frameHook;
+bool seedFixed = false;
+unsigned seed = 0;
 } // namespace
 
 void headlessSetScreen(int w, int h) {
@@ -29,6 +33,9 @@ void headlessClearKeys() {
 }
 int headlessQueuedFrames() {
     return int(script.size());
+}
+void headlessSetKeyReader(std::function<unsigned(const Uint8*)> reader) {
+    keyReader = std::move(reader);
 }
 void headlessPressEscape() {
     escapeNext = true;
@@ -57,9 +64,11 @@ int bindScreenWidth() {
 int bindScreenHeight() {
     return screenH;
 }
-void bindSampleKeys(const Uint8*, int raw[CNTRL_KEYS]) {
+void bindSampleKeys(const Uint8* keys, int raw[CNTRL_KEYS]) {
     unsigned mask = 0;
-    if (!script.empty()) {
+    if (keyReader) {
+        mask = keyReader(keys);
+    } else if (!script.empty()) {
         mask = script.front();
         script.pop_front();
     }
@@ -82,6 +91,13 @@ void bindFrameWait() {
     clockRemainder %= 60;
     framesPresented++;
     if (frameHook) frameHook(framesPresented);
+}
+void headlessSetRandomSeed(bool fixed, unsigned value) {
+    seedFixed = fixed;
+    seed = value;
+}
+unsigned bindRandomSeed() {
+    return seedFixed ? seed : unsigned(std::time(nullptr));
 }
 void bindDelay(Uint32 ms) {
     clockMs += ms;

@@ -32,6 +32,11 @@ void headlessQueueKeys(unsigned mask, int frames = 1);
 void headlessClearKeys();
 int headlessQueuedFrames();
 
+// While set, updates take their keys (a mask as above) from reader, which is given SDL's keyboard
+// state, instead of the queue, which keeps its frames: a recording watched in a window lets its
+// watcher pause it. An empty function goes back to the queue.
+void headlessSetKeyReader(std::function<unsigned(const Uint8* keys)> reader);
+
 // Makes the next update behave as if the Escape key were down (ends the program like the
 // desktop build does).
 void headlessPressEscape();
@@ -41,6 +46,10 @@ void headlessPressEscape();
 Uint32 headlessTicks();
 void headlessResetClock();
 long headlessFramesPresented();
+
+// With fixed, bindRandomSeed returns value instead of the time of day, so that two runs of the
+// game draw the same stars and glide the same way.
+void headlessSetRandomSeed(bool fixed, unsigned value = 0);
 
 // Text-mode rule of data files (default off, as on the handheld).
 void headlessSetTextMode(int on);

@@ -10,6 +10,8 @@
 #include "tests/support/testsupport.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <cmath>
 #include <cstdio>
 #include <dirent.h>
@@ -23,15 +25,25 @@ namespace {
 const std::string SOURCE = QUORIX_SOURCE_DIR;
 const std::string PROOFS = SOURCE + "/proofs/";
 
-// Level keys as "mm/7", "sq/Meadow" or "ex", in the order of their folders.
-std::vector<std::string> shippedLevels() {
+// Level keys as "mm/7", "sq/Meadow" or "ex", in the order of their folders. A folder that cannot
+// be listed to its end is named in error.
+std::vector<std::string> shippedLevels(std::string* error = nullptr) {
     std::vector<std::string> out;
     std::vector<int> numbers;
     std::vector<std::string> names;
     for (const std::string& folder : {std::string("mm"), std::string("sq")}) {
         DIR* d = opendir((SOURCE + "/game/lvl/" + folder).c_str());
-        if (!d) continue;
-        while (dirent* e = readdir(d)) {
+        if (!d) {
+            if (error) *error += folder + ": " + std::strerror(errno) + "\n";
+            continue;
+        }
+        for (;;) {
+            errno = 0;
+            const dirent* e = readdir(d);
+            if (!e) {
+                if (errno != 0 && error) *error += folder + ": " + std::strerror(errno) + "\n";
+                break;
+            }
             const std::string n = e->d_name;
             if (n.size() < 5 || n.compare(n.size() - 4, 4, ".dat") != 0) continue;
             const std::string stem = n.substr(0, n.size() - 4);
@@ -241,7 +253,7 @@ TEST_P(ShippedLevel, ProofRunReplaysToItsStoredLineAndCompletesTheMap) {
     EXPECT_TRUE(fuelMenuCanSet(std::strtod(text.c_str() + fuelAt + 6, nullptr))) << key;
     int status = 0;
     const std::string line =
-        trimmed(runTool("'" + std::string(QUORIX_BINARY_DIR) + "/tools/quorix-replay' '" +
+        trimmed(runTool(testToolCommand("quorix-replay") + " '" +
                             levelPath(key) + "' '" + rec + "'",
                         status));
     ASSERT_EQ(status, 0) << key;
@@ -298,6 +310,23 @@ void loadCampaign() {
     testing::internal::CaptureStderr();
     gameLoadMainmap();
     testing::internal::GetCapturedStderr();
+}
+
+// The tests above are made from the listing: a listing that fails or finds nothing would pass them
+// all by running none.
+TEST(Campaign, EveryNodeHasAShippedLevelAndSidequestsAreShipped) {
+    std::string error;
+    const std::vector<std::string> levels = shippedLevels(&error);
+    EXPECT_EQ(error, "");
+    const auto inFolder = [&](const std::string& folder) {
+        return std::count_if(levels.begin(), levels.end(), [&](const std::string& key) {
+            return key.compare(0, folder.size(), folder) == 0;
+        });
+    };
+    loadCampaign();
+    ASSERT_GE(mainmap.count, 20);
+    EXPECT_EQ(inFolder("mm/"), mainmap.count);
+    EXPECT_GE(inFolder("sq/"), 1);
 }
 
 TEST(Campaign, EveryPathLeadsToANodeWithALevelAndNodeZeroReachesAll) {

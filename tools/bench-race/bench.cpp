@@ -25,8 +25,8 @@
 #if __has_include(<valgrind/callgrind.h>)
 #include <valgrind/callgrind.h>
 #else
-#define CALLGRIND_TOGGLE_COLLECT
-#define CALLGRIND_DUMP_STATS_AT(s)
+#define CALLGRIND_TOGGLE_COLLECT do {} while (0)
+#define CALLGRIND_DUMP_STATS_AT(s) do {} while (0)
 #endif
 
 namespace {
@@ -126,6 +126,7 @@ bool makeStandIns() {
         *s = standIn(10, 10, key);
     media.player_image = standIn(16, 16, 0);
     gameBuildRotations();
+    gameBuildWallTiles();
     return true;
 }
 
