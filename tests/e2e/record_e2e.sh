@@ -125,7 +125,7 @@ SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy} "$tools_dir/quorix-replay" game/lvl/mm
 watch_pid=$!
 game_pid=$watch_pid
 await "the watched run" racing
-sleep 2
+sleep 0.5
 shot "03-watching"
 press_until KP_Enter "the watched run paused" paused
 shot "04-watching-paused"
