@@ -49,6 +49,9 @@ void headlessPressEscape();
 // and by the full time of every delay.
 Uint32 headlessTicks();
 void headlessResetClock();
+// While on, presented frames leave the virtual clock where it is: a watcher's pause of a replayed
+// run shows frames of its own without changing the run's time.
+void headlessHoldClock(int on);
 long headlessFramesPresented();
 
 // With fixed, bindRandomSeed returns value instead of the time of day, so that two runs of the
