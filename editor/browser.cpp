@@ -8,6 +8,9 @@
 #include "platform/video.h"
 #include "shell/media.h"
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <dirent.h>
 
 namespace {
@@ -84,8 +87,16 @@ int editorMapEditable(const std::string& path) {
 std::vector<std::string> editorListMaps() {
     std::vector<std::string> names;
     DIR* dir = opendir(BROWSER_DIR);
-    if (!dir) return names;
-    while (const dirent* entry = readdir(dir)) {
+    if (!dir) {
+        std::fprintf(stderr, "'editorListMaps()': the folder '%s' couldn't be opened (%s)!\n",
+                     BROWSER_DIR, std::strerror(errno));
+        return names;
+    }
+    // A null entry is the end of the listing or, with errno set, a failed read: not an empty folder.
+    for (;;) {
+        errno = 0;
+        const dirent* entry = readdir(dir);
+        if (!entry) break;
         const std::string file = entry->d_name;
         // Only a ".dat" that ends the name counts: x.dat.dat, x.data and x.dat.tmp are no maps.
         const size_t dat = file.find(".dat");
@@ -93,6 +104,9 @@ std::vector<std::string> editorListMaps() {
         if (editorMapEditable(std::string(BROWSER_DIR) + "/" + file) != 0)
             names.push_back(file.substr(0, file.rfind('.')));
     }
+    if (errno != 0)
+        std::fprintf(stderr, "'editorListMaps()': the folder '%s' couldn't be read to its end (%s)!\n",
+                     BROWSER_DIR, std::strerror(errno));
     closedir(dir);
     return names;
 }

@@ -30,6 +30,10 @@ Uint32 bindTicks();
 // Waits for the next frame boundary (frame-rate manager or virtual clock).
 void bindFrameWait();
 
+// Seed of the game's random numbers (stars, the menu's camera and tips): the time of day, except
+// where a test asks for a fixed one.
+unsigned bindRandomSeed();
+
 // Waits a fixed time (the splash).
 void bindDelay(Uint32 ms);
 

@@ -4,6 +4,7 @@
 #include "platform/video.h"
 
 #include <cstdlib>
+#include <ctime>
 
 int bindScreenWidth() {
     return 1024;
@@ -26,6 +27,9 @@ Uint32 bindTicks() {
 }
 void bindFrameWait() {
     SDL_framerateDelay(gfx_fpsmanager);
+}
+unsigned bindRandomSeed() {
+    return unsigned(std::time(nullptr));
 }
 void bindDelay(Uint32 ms) {
     SDL_Delay(ms);

@@ -4,6 +4,7 @@
 #include "platform/video.h"
 
 #include <cstdlib>
+#include <ctime>
 
 static int joystickButton(int n) {
     return cntrl_joystick ? SDL_JoystickGetButton(cntrl_joystick, n) : 0;
@@ -31,6 +32,9 @@ Uint32 bindTicks() {
 }
 void bindFrameWait() {
     SDL_framerateDelay(gfx_fpsmanager);
+}
+unsigned bindRandomSeed() {
+    return unsigned(std::time(nullptr));
 }
 void bindDelay(Uint32 ms) {
     SDL_Delay(ms);

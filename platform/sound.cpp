@@ -3,10 +3,39 @@
 #include "platform/input.h"
 #include "race/geometry.h"
 
+#include <cstdlib>
+#include <unistd.h>
+
 double sfxVolume = 64.0;
 
+namespace {
+pid_t openedBy = 0; // the process whose Mix_OpenAudio started the mixer's thread
+
+int openCount() {
+    int frequency, channels;
+    Uint16 format;
+    return Mix_QuerySpec(&frequency, &format, &channels);
+}
+
+// The mixer's thread keeps reading chunks and calling back until audio is closed; a process that
+// ends while it runs can crash in it after its work is done (seen on ARM and on sdl12-compat).
+// A forked child that inherited open audio has no such thread and must not wait for it.
+void closeAtExit() {
+    if (getpid() != openedBy) return;
+    sfxShutdown();
+    SDL_Quit();
+}
+} // namespace
+
 void sfxInit() {
+    static bool registered = false;
+    const bool wasOpen = openCount() > 0;
     Mix_OpenAudio(22050, AUDIO_S16LSB, 2, 1024);
+    if (!wasOpen && openCount() > 0) {
+        openedBy = getpid();
+        if (!registered) std::atexit(closeAtExit);
+        registered = true;
+    }
     Mix_AllocateChannels(SFX_CHANNELS);
     sfxVolume = 64.0;
     for (int c = 0; c < SFX_CHANNELS; c++)
@@ -44,4 +73,15 @@ void sfxControlVolume() {
     sfxVolume = geoLimit(sfxVolume, 0.0, 128.0);
     for (int c = 0; c < SFX_CHANNELS; c++)
         Mix_Volume(c, int(sfxVolume));
+}
+
+void sfxHaltAll() {
+    if (openCount() > 0) Mix_HaltChannel(-1);
+}
+
+void sfxShutdown() {
+    if (openCount() == 0) return;
+    Mix_HaltChannel(-1);
+    while (openCount() > 0)
+        Mix_CloseAudio();
 }

@@ -16,6 +16,12 @@ struct SurfaceDeleter {
 };
 using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
 
+// The straightforward drawing (SDL_gfx text and boxes, walls quarter by quarter, the whole menu
+// under its frame), kept callable so that tests hold every faster path to it pixel for pixel.
+// Off unless a test turns it on.
+void gfxSetPlainDrawing(int on);
+int gfxPlainDrawing();
+
 // Starts SDL, sets the icon and the video mode, starts the frame-rate manager.
 void gfxInit(int width, int height, int bpp, int fullscreen, int rate);
 // Loads a BMP in the display format with colour key RGB (255, 0, 128); null on failure.

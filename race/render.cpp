@@ -27,10 +27,10 @@ void blit(SDL_Surface* picture, int srcX, int srcY, int w, int h, int x, int y) 
 }
 
 // A wall is four 12 x 12 quarters, each from the square half of its picture (source y 0) or the
-// rounded half (24 below). Quarters that lie side by side in the picture as they do on the
-// screen are blitted in one call: the same pixels with fewer calls, which is most of the cost of
-// a screen full of walls. Positions are truncated one by one, so quarters only join where their
-// truncated positions are exactly 12 apart.
+// rounded half (24 below). Positions are truncated one by one, so quarters only join where their
+// truncated positions are exactly 12 apart: there the wall's pre-built tile of its corner shape
+// is one blit. Elsewhere (a wall cut by the screen's top or left edge) quarters that lie side by
+// side in the picture as they do on the screen are blitted in one call.
 void drawWall(int i, int j, int colour, int halfW, int halfH) {
     SDL_Surface* picture = media.block_colours[colour];
     if (!picture) return;
@@ -41,11 +41,17 @@ void drawWall(int i, int j, int colour, int halfW, int halfH) {
     // The window's last column and row may lie wholly beyond the screen.
     if (left >= gfx_screen->w || top >= gfx_screen->h) return;
     const int bottom = static_cast<int>((j + 0.5) * 24 - camera.y + halfH);
+    const bool joinX = right == left + 12, joinY = bottom == top + 12;
+    SDL_Surface* tile =
+        media.wall_tiles_of[colour] == picture ? media.wall_tiles[colour][freeCorners] : nullptr;
+    if (tile && joinX && joinY && !gfxPlainDrawing()) {
+        gfxDrawSprite(gfx_screen, tile, nullptr, left, top);
+        return;
+    }
     auto sourceY = [freeCorners](int corner, int squareY) {
         return squareY + (freeCorners & (1 << corner) ? 24 : 0);
     };
     const int y0 = sourceY(0, 0), y1 = sourceY(1, 0), y2 = sourceY(2, 12), y3 = sourceY(3, 12);
-    const bool joinX = right == left + 12, joinY = bottom == top + 12;
     const bool leftColumn = joinY && y3 == y0 + 12, rightColumn = joinY && y2 == y1 + 12;
     const bool topRow = joinX && y1 == y0, bottomRow = joinX && y2 == y3;
     if (leftColumn && rightColumn && topRow) {

@@ -29,8 +29,39 @@ void gameBuildRotations() {
                         SDL_MapRGB(media.player_rotations->format, 0, 0, 0));
 }
 
+void gameBuildWallTiles() {
+    for (int c = 0; c < 4; c++) {
+        for (SDL_Surface*& tile : media.wall_tiles[c]) {
+            SDL_FreeSurface(tile);
+            tile = nullptr;
+        }
+        media.wall_tiles_of[c] = nullptr;
+        SDL_Surface* picture = media.block_colours[c];
+        if (!picture || !(picture->flags & SDL_SRCCOLORKEY) || picture->w < 24 || picture->h < 48)
+            continue;
+        const SDL_PixelFormat* f = picture->format;
+        const Uint32 key = f->colorkey;
+        for (int shape = 0; shape < 16; shape++) {
+            SDL_Surface* tile = SDL_CreateRGBSurface(SDL_SWSURFACE, 24, 24, f->BitsPerPixel,
+                                                     f->Rmask, f->Gmask, f->Bmask, f->Amask);
+            if (!tile) continue;
+            SDL_FillRect(tile, nullptr, key);
+            // Quarter k: the square half of the picture, or the rounded half 24 rows below.
+            for (int k = 0; k < 4; k++) {
+                const Sint16 x = k == 0 || k == 3 ? 0 : 12, y = k < 2 ? 0 : 12;
+                SDL_Rect from{x, Sint16(y + (shape & (1 << k) ? 24 : 0)), 12, 12};
+                SDL_Rect to{x, y, 12, 12};
+                SDL_BlitSurface(picture, &from, tile, &to);
+            }
+            SDL_SetColorKey(tile, SDL_SRCCOLORKEY | SDL_RLEACCEL, key);
+            media.wall_tiles[c][shape] = tile;
+        }
+        media.wall_tiles_of[c] = picture;
+    }
+}
+
 void gameFreeMedia() {
-    Mix_HaltChannel(-1);
+    sfxHaltAll();
     for (Mix_Chunk* c : {media.sfx_button, media.sfx_whit, media.sfx_coin, media.sfx_failure,
                          media.sfx_success, media.sfx_acc, media.sfx_fly})
         Mix_FreeChunk(c);
@@ -68,6 +99,9 @@ void gameFreeMedia() {
                            media.block_pstart,
                            media.block_pfinish})
         SDL_FreeSurface(s);
+    for (auto& tiles : media.wall_tiles)
+        for (SDL_Surface* tile : tiles)
+            SDL_FreeSurface(tile);
     media = MediaSet{};
 }
 
@@ -100,6 +134,7 @@ void gameLoadMedia() {
     const char* walls[4] = {"r", "g", "b", "w"};
     for (int i = 0; i < 4; i++)
         media.block_colours[i] = gfxLoadBMP(gfx + "block/" + walls[i] + ".bmp");
+    gameBuildWallTiles();
     media.block_coin = gfxLoadBMP(gfx + "block/c.bmp");
     media.block_plus = gfxLoadBMP(gfx + "block/p.bmp");
     media.block_minus = gfxLoadBMP(gfx + "block/m.bmp");

@@ -44,6 +44,10 @@ struct MediaSet {
     SDL_Surface* block_killer;
     SDL_Surface* block_pstart;
     SDL_Surface* block_pfinish;
+    // Each wall whole: one 24 x 24 picture per colour and corner shape (bit k set when corner k
+    // is rounded), put together from the quarters of the wall picture it was built from.
+    SDL_Surface* wall_tiles[4][16];
+    SDL_Surface* wall_tiles_of[4];
 };
 
 struct TipList {
@@ -63,5 +67,7 @@ void gameLoadMedia();
 void gameFreeMedia();
 // Builds media.player_rotations from media.player_image (nothing when the ship is missing).
 void gameBuildRotations();
+// Builds media.wall_tiles from media.block_colours (none for a missing or unkeyed picture).
+void gameBuildWallTiles();
 // Reads the tips of the given file into tips.
 void gameLoadTips(const std::string& path);

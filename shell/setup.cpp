@@ -1,15 +1,15 @@
 // One-time set-up: the random seed, the star field and the run flags.
 #include "shell/setup.h"
 #include "campaign/sidequests.h"
+#include "platform/binding.h"
 #include "platform/video.h"
 #include "shell/stars.h"
 #include "shell/state.h"
 
 #include <cstdlib>
-#include <ctime>
 
 void gameMainSetup() {
-    std::srand(unsigned(std::time(nullptr)));
+    std::srand(bindRandomSeed());
     gameMakeStars(gfx_screen->w, gfx_screen->h);
     game_mm_lastmap = 0;
     game_sq_lastmap = 0;

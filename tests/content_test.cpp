@@ -10,6 +10,8 @@
 #include "tests/support/testsupport.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <cmath>
 #include <cstdio>
 #include <dirent.h>
@@ -23,15 +25,25 @@ namespace {
 const std::string SOURCE = QUORIX_SOURCE_DIR;
 const std::string PROOFS = SOURCE + "/proofs/";
 
-// Level keys as "mm/7", "sq/Meadow" or "ex", in the order of their folders.
-std::vector<std::string> shippedLevels() {
+// Level keys as "mm/7", "sq/Meadow" or "ex", in the order of their folders. A folder that cannot
+// be listed to its end is named in error.
+std::vector<std::string> shippedLevels(std::string* error = nullptr) {
     std::vector<std::string> out;
     std::vector<int> numbers;
     std::vector<std::string> names;
     for (const std::string& folder : {std::string("mm"), std::string("sq")}) {
         DIR* d = opendir((SOURCE + "/game/lvl/" + folder).c_str());
-        if (!d) continue;
-        while (dirent* e = readdir(d)) {
+        if (!d) {
+            if (error) *error += folder + ": " + std::strerror(errno) + "\n";
+            continue;
+        }
+        for (;;) {
+            errno = 0;
+            const dirent* e = readdir(d);
+            if (!e) {
+                if (errno != 0 && error) *error += folder + ": " + std::strerror(errno) + "\n";
+                break;
+            }
             const std::string n = e->d_name;
             if (n.size() < 5 || n.compare(n.size() - 4, 4, ".dat") != 0) continue;
             const std::string stem = n.substr(0, n.size() - 4);
@@ -241,7 +253,7 @@ TEST_P(ShippedLevel, ProofRunReplaysToItsStoredLineAndCompletesTheMap) {
     EXPECT_TRUE(fuelMenuCanSet(std::strtod(text.c_str() + fuelAt + 6, nullptr))) << key;
     int status = 0;
     const std::string line =
-        trimmed(runTool("'" + std::string(QUORIX_BINARY_DIR) + "/tools/quorix-replay' '" +
+        trimmed(runTool(testToolCommand("quorix-replay") + " '" +
                             levelPath(key) + "' '" + rec + "'",
                         status));
     ASSERT_EQ(status, 0) << key;
@@ -249,6 +261,40 @@ TEST_P(ShippedLevel, ProofRunReplaysToItsStoredLineAndCompletesTheMap) {
     EXPECT_EQ(lineValue(line, "state"), STATE_FINISHED) << key;
     EXPECT_EQ(lineValue(line, "completed"), 1) << key;
     EXPECT_EQ(line.find("unfinished"), std::string::npos) << key;
+}
+
+// The player models' runs that set the silver and bronze lines: each kept run replays to its
+// stored line and earns its medal there, the skilled one silver and the novice bronze; every
+// map that asks for bronze or silver has its model's run, so a person of that skill can go on.
+TEST_P(ShippedLevel, PlayerModelRunsReplayAndEarnTheirMedals) {
+    const std::string key = GetParam();
+    if (!hasProof(key)) return;
+    ASSERT_EQ(quietLoad(levelPath(key)), 1);
+    const int needs = lvl.completeMedal;
+    const struct {
+        const char* who;
+        int medal;
+    } models[] = {{"skilled", MEDAL_SILVER}, {"novice", MEDAL_BRONZE}};
+    for (const auto& m : models) {
+        const std::string rec = PROOFS + m.who + "/" + key + ".rec";
+        if (access(rec.c_str(), R_OK) != 0) {
+            EXPECT_GT(needs, m.medal) << "no " << m.who << " run for " << key;
+            continue;
+        }
+        int status = 0;
+        const std::string line =
+            trimmed(runTool("'" + std::string(QUORIX_BINARY_DIR) + "/tools/quorix-replay' '" +
+                                levelPath(key) + "' '" + rec + "'",
+                            status));
+        ASSERT_EQ(status, 0) << key << " " << m.who;
+        EXPECT_EQ(line, trimmed(testReadFile(PROOFS + m.who + "/" + key + ".line")))
+            << key << " " << m.who;
+        EXPECT_EQ(lineValue(line, "state"), STATE_FINISHED) << key << " " << m.who;
+        const size_t medals = line.find(" medals=");
+        ASSERT_NE(medals, std::string::npos) << line;
+        const int total = std::atoi(line.c_str() + line.rfind(',') + 1);
+        EXPECT_GE(total, m.medal) << key << " " << m.who << ": " << line;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Game, ShippedLevel, testing::ValuesIn(shippedLevels()),
@@ -264,6 +310,23 @@ void loadCampaign() {
     testing::internal::CaptureStderr();
     gameLoadMainmap();
     testing::internal::GetCapturedStderr();
+}
+
+// The tests above are made from the listing: a listing that fails or finds nothing would pass them
+// all by running none.
+TEST(Campaign, EveryNodeHasAShippedLevelAndSidequestsAreShipped) {
+    std::string error;
+    const std::vector<std::string> levels = shippedLevels(&error);
+    EXPECT_EQ(error, "");
+    const auto inFolder = [&](const std::string& folder) {
+        return std::count_if(levels.begin(), levels.end(), [&](const std::string& key) {
+            return key.compare(0, folder.size(), folder) == 0;
+        });
+    };
+    loadCampaign();
+    ASSERT_GE(mainmap.count, 20);
+    EXPECT_EQ(inFolder("mm/"), mainmap.count);
+    EXPECT_GE(inFolder("sq/"), 1);
 }
 
 TEST(Campaign, EveryPathLeadsToANodeWithALevelAndNodeZeroReachesAll) {
@@ -403,23 +466,27 @@ TEST(Tips, LoadWithTheirSpacesAndThereAreEnough) {
     EXPECT_EQ(tips.text, handheld);
 }
 
-// Every proof belongs to a shipped level, so none is left behind when a map goes.
+// Every proof and player model run belongs to a shipped level, so none is left behind when a
+// map goes.
 TEST(Proofs, BelongToShippedLevels) {
     const std::vector<std::string> levels = shippedLevels();
     const std::set<std::string> known(levels.begin(), levels.end());
-    for (const std::string& folder : {std::string("mm"), std::string("sq")}) {
-        DIR* d = opendir((PROOFS + folder).c_str());
-        ASSERT_NE(d, nullptr) << folder;
-        while (dirent* e = readdir(d)) {
-            std::string n = e->d_name;
-            if (n == "." || n == "..") continue;
-            const size_t dot = n.rfind('.');
-            ASSERT_NE(dot, std::string::npos) << n;
-            EXPECT_TRUE(n.substr(dot) == ".rec" || n.substr(dot) == ".line") << n;
-            EXPECT_TRUE(known.count(folder + "/" + n.substr(0, dot))) << folder << "/" << n;
+    for (const std::string& model :
+         {std::string(""), std::string("skilled/"), std::string("novice/")})
+        for (const std::string& kind : {std::string("mm"), std::string("sq")}) {
+            const std::string folder = model + kind;
+            DIR* d = opendir((PROOFS + folder).c_str());
+            ASSERT_NE(d, nullptr) << folder;
+            while (dirent* e = readdir(d)) {
+                std::string n = e->d_name;
+                if (n == "." || n == "..") continue;
+                const size_t dot = n.rfind('.');
+                ASSERT_NE(dot, std::string::npos) << n;
+                EXPECT_TRUE(n.substr(dot) == ".rec" || n.substr(dot) == ".line") << n;
+                EXPECT_TRUE(known.count(kind + "/" + n.substr(0, dot))) << folder << "/" << n;
+            }
+            closedir(d);
         }
-        closedir(d);
-    }
 }
 
 } // namespace

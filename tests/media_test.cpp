@@ -316,10 +316,48 @@ TEST(ShipPicture, PointsRightOnBlackAndFitsEveryHeadingOfTheRotationStrip) {
     EXPECT_NEAR(noseRows / noseCount, h / 2.0, 1.0);
 }
 
+// The finish screens draw a big medal centred on a label row (the label's eight rows start 10 and
+// 8 rows below the medal's top): its middle band stays clear so that the label reads through.
+// The small medals differ in outline, not only in colour.
+TEST(MedalPictures, BigOnesLeaveTheLabelBandClearAndSmallOnesDifferInShape) {
+    testOpenScreen(320, 240);
+    for (const char* m : {"bronze", "silver", "gold", "perfect"}) {
+        SurfacePtr s = load(std::string("game/gfx/medal/") + m + ".bmp");
+        ASSERT_NE(s, nullptr) << m;
+        SDL_LockSurface(s.get());
+        int above = 0, below = 0;
+        for (int y = 0; y < s->h; y++)
+            for (int x = 0; x < s->w; x++) {
+                const bool drawn = !keyed(s.get(), x, y);
+                if (y >= 8 && y < 18) {
+                    EXPECT_FALSE(drawn) << m << " " << x << "," << y;
+                }
+                above += drawn && y < 8;
+                below += drawn && y >= 18;
+            }
+        SDL_UnlockSurface(s.get());
+        EXPECT_GT(above, 60) << m;
+        EXPECT_GT(below, 80) << m;
+    }
+    std::vector<std::string> masks;
+    for (const char* m : {"bronze", "silver", "gold"}) {
+        SurfacePtr s = load(std::string("game/gfx/small/") + m + ".bmp");
+        ASSERT_NE(s, nullptr) << m;
+        std::string mask;
+        for (int y = 0; y < s->h; y++)
+            for (int x = 0; x < s->w; x++)
+                mask += keyed(s.get(), x, y) ? '.' : '#';
+        masks.push_back(mask);
+    }
+    EXPECT_NE(masks[0], masks[1]);
+    EXPECT_NE(masks[1], masks[2]);
+    EXPECT_NE(masks[0], masks[2]);
+}
+
 TEST(MediaGenerator, WritesTheSameBytesOnEveryRun) {
     const std::string dir = testEnterTempDir();
     const std::string cmd =
-        std::string("'") + QUORIX_BINARY_DIR + "/tools/mkmedia/mkmedia' '" + dir + "'";
+        std::string(QUORIX_MKMEDIA_COMMAND) + " '" + dir + "'";
     ASSERT_EQ(std::system(cmd.c_str()), 0);
     for (const PictureSize& p : PICTURES)
         EXPECT_TRUE(testReadFile(dir + "/" + p.path) == testReadFile(RUN + "/" + p.path)) << p.path;

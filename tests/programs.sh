@@ -2,15 +2,20 @@
 # Both real executables, started from a scratch copy of the ready-to-run folder with SDL's dummy
 # drivers, open their screen, report start-up, and end with status 0 when asked to quit (SDL turns
 # SIGTERM into a quit request; the handheld one then finds no menu program on this machine).
+# Words after the folder start each program through an emulator (a cross build's qemu-arm).
+#
+#   programs.sh RUN_DIR [EMULATOR WORDS...]
 set -u
 run_dir=$1
+shift
+emulator=("$@")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cp -r "$run_dir"/. "$work"/
 cd "$work"
 fail=0
 for exe in quorix-desktop quorix-handheld; do
-  SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy stdbuf -oL ./"$exe" </dev/null >out.txt 2>err.txt &
+  SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy stdbuf -oL "${emulator[@]}" ./"$exe" </dev/null >out.txt 2>err.txt &
   pid=$!
   # Past the splash (3 s) and into the menus, then ask it to quit.
   for _ in $(seq 1 100); do

@@ -241,9 +241,35 @@ static void noScreen() {
 }
 
 TEST(ProgramTest, NoVideoModeEndsWithAnErrorStatusAndAClearLine) {
-    std::string err;
-    int status = testInChild(noScreen, &err);
-    EXPECT_NE(status, 0);
-    EXPECT_NE(err.find("Could not initialize SDL_Video: "), std::string::npos);
-    EXPECT_NE(err.find("no screen could be opened"), std::string::npos);
+    testEnterTempDir(true);
+    // The window icon is set before the mode: with no video driver it must be left alone.
+    for (bool icon : {false, true}) {
+        if (icon) {
+            SurfacePtr pic(
+                SDL_CreateRGBSurface(SDL_SWSURFACE, 32, 32, 24, 0xFF0000, 0xFF00, 0xFF, 0));
+            ASSERT_EQ(SDL_SaveBMP(pic.get(), "icon32.bmp"), 0);
+        }
+        std::string err;
+        int status = testInChild(noScreen, &err);
+        EXPECT_EQ(status, 1) << icon;
+        EXPECT_NE(err.find("Could not initialize SDL_Video: "), std::string::npos) << icon;
+        EXPECT_NE(err.find("no screen could be opened"), std::string::npos) << icon;
+    }
+}
+
+static void programWithoutGameFolder() {
+    std::exit(gameProgramMain());
+}
+
+TEST(ProgramTest, NoGameFolderEndsWithStatusOneBeforeAnyScreenOpens) {
+    testEnterTempDir();
+    // A file of that name is no folder either.
+    for (bool plainFile : {false, true}) {
+        if (plainFile) testWriteFile("game", "");
+        std::string err;
+        EXPECT_EQ(testInChild(programWithoutGameFolder, &err), 1) << plainFile;
+        EXPECT_NE(err.find("there is no 'game' folder in the working directory"), std::string::npos)
+            << err;
+        EXPECT_EQ(err.find("SDL_Video"), std::string::npos) << err;
+    }
 }

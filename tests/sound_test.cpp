@@ -2,7 +2,9 @@
 #include "platform/sound.h"
 #include "tests/support/testsupport.h"
 
+#include <cstdlib>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace {
 // A mono 16-bit WAV of the given length in samples at 22050 Hz.
@@ -71,4 +73,31 @@ TEST_F(SoundTest, AShortSoundStopsPlayingWhenItEnds) {
     for (int i = 0; i < 200 && sfxChunkPlaying(c); i++)
         SDL_Delay(10);
     EXPECT_EQ(sfxChunkPlaying(c), 0);
+}
+
+// Set in a child process that is to end with audio and SDL closed. ELF destructors run after every
+// exit handler, so this sees the state the process really ends in.
+bool checkClosedAtTheEnd = false;
+__attribute__((destructor)) void failUnlessClosed() {
+    if (checkClosedAtTheEnd &&
+        (Mix_QuerySpec(nullptr, nullptr, nullptr) != 0 || SDL_WasInit(SDL_INIT_EVERYTHING) != 0))
+        _exit(3);
+}
+
+void exitWhilePlaying() {
+    checkClosedAtTheEnd = true;
+    testOpenScreen(320, 240);
+    sfxPlaySFX(sfxLoadWAV("long.wav"));
+    std::exit(0);
+}
+
+TEST_F(SoundTest, ShutdownClosesEveryOpeningAndAProcessEndsWithAudioAndSdlClosed) {
+    sfxInit();
+    sfxPlaySFX(sfxLoadWAV("long.wav"));
+    sfxShutdown();
+    EXPECT_EQ(Mix_QuerySpec(nullptr, nullptr, nullptr), 0);
+    sfxShutdown();
+    SDL_Quit();
+    // A child that opens audio of its own and exits mid-sound.
+    EXPECT_EQ(testInChild(exitWhilePlaying), 0);
 }

@@ -27,6 +27,8 @@ class StoryTest : public ::testing::TestWithParam<std::pair<int, int>> {
         media.sfx_button = testSilentChunk();
         frames.keepAll();
     }
+    // The mixer's thread reads silence for as long as the click plays.
+    void TearDown() override { Mix_HaltChannel(-1); }
     bool clicked() { return media.sfx_button && sfxChunkPlaying(media.sfx_button); }
     bool audio() { return Mix_QuerySpec(nullptr, nullptr, nullptr) != 0; }
 

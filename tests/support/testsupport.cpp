@@ -11,6 +11,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <sstream>
 #include <sys/wait.h>
@@ -27,10 +28,26 @@ void testOpenScreen(int w, int h) {
     cntrlInit();
 }
 
+namespace {
+// Scratch folders with the process that made them: each is removed when that process ends (a
+// forked child leaves its parent's alone), so that suite runs leave nothing in the temp folder.
+std::vector<std::pair<pid_t, std::string>> scratchDirs;
+
+void removeScratchDirs() {
+    if (scratchDirs.empty()) return;
+    std::error_code ignored;
+    fs::current_path(fs::temp_directory_path(ignored), ignored);
+    for (const auto& [pid, dir] : scratchDirs)
+        if (pid == getpid()) fs::remove_all(dir, ignored);
+}
+} // namespace
+
 std::string testEnterTempDir(bool withGame) {
     std::string pattern = (fs::temp_directory_path() / "quorix-test-XXXXXX").string();
     std::string dir = mkdtemp(pattern.data()) ? pattern : std::string();
     if (dir.empty() || chdir(dir.c_str()) != 0) std::abort();
+    if (scratchDirs.empty()) std::atexit(removeScratchDirs);
+    scratchDirs.emplace_back(getpid(), dir);
     if (withGame) {
         fs::create_directories("game/lvl/mm");
         fs::create_directories("game/lvl/sq");
@@ -64,6 +81,10 @@ TestRGB testPixel(int x, int y, SDL_Surface* s) {
     SDL_GetRGB(gfxGetPixel(s, x, y), s->format, &r, &g, &b);
     SDL_UnlockSurface(s);
     return {r, g, b};
+}
+
+std::string testToolCommand(const std::string& name) {
+    return std::string(QUORIX_EMULATOR) + "'" + QUORIX_BINARY_DIR + "/tools/" + name + "'";
 }
 
 int testInChild(void (*fn)(), std::string* err) {
@@ -120,4 +141,26 @@ void testSetGrid(const std::vector<std::string>& rows) {
     for (int y = 0; y < lvl.h; y++)
         for (int x = 0; x < lvl.w; x++)
             lvl.grid[size_t(x)][size_t(y)] = rows[size_t(y)][size_t(x)];
+}
+
+int testAsPlayer(const std::function<void()>& fn) {
+    std::fflush(nullptr);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        if (geteuid() == 0) {
+            const uid_t nobody = 65534;
+            std::error_code ec;
+            if (lchown(".", nobody, nobody) != 0) _exit(2);
+            for (const auto& entry : fs::recursive_directory_iterator(".", ec))
+                if (lchown(entry.path().c_str(), nobody, nobody) != 0) _exit(2);
+            if (setgroups(0, nullptr) != 0 || setgid(nobody) != 0 || setuid(nobody) != 0) _exit(2);
+            if (geteuid() == 0) _exit(2);
+        }
+        fn();
+        std::fflush(nullptr);
+        _exit(testing::Test::HasFailure() ? 1 : 0);
+    }
+    int status = 0;
+    if (pid < 0 || waitpid(pid, &status, 0) != pid) return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }

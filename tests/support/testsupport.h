@@ -3,6 +3,7 @@
 #pragma once
 
 #include <SDL.h>
+#include <functional>
 #include <SDL_mixer.h>
 #include <string>
 #include <vector>
@@ -34,9 +35,17 @@ TestRGB testScreenColour(Uint32 rgba);
 void testExpectText(const std::string& text, int x, int y);
 // Sets lvl's grid from rows of block codes (row 0 first; every row as long as the first).
 void testSetGrid(const std::vector<std::string>& rows);
+// The shell words that start a tool of this build (QUORIX_BINARY_DIR/tools/NAME): quoted, after
+// the emulator's in a cross build.
+std::string testToolCommand(const std::string& name);
 // Runs fn in a child process and returns its exit status (or -1 when it was killed by a signal);
 // standard error of the child is captured into err when given.
 int testInChild(void (*fn)(), std::string* err = nullptr);
+// Runs fn in a child process as a player would: when the tests run as root, as the user nobody
+// (uid and gid 65534), who then owns the current folder and everything in it, since root ignores
+// file modes. Returns 0 when fn raised no test failure (failures are printed by the child), 1 when
+// it did, 2 when root's privileges could not be given up, -1 when the child was killed.
+int testAsPlayer(const std::function<void()>& fn);
 
 // The game's globals as a fresh process has them, in the folder the program started in. Every
 // test of a program linked with the support starts so, whatever ran before it (and in whatever

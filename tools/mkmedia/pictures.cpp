@@ -190,16 +190,27 @@ Rgba startShader(double x, double y) {
     return paint(base);
 }
 
+// The finish: a checkered flag in a lit frame with corner lights, the start pad's partner.
 Rgba finishShader(double x, double y) {
-    double plate = sdRoundBox(x, y, 12, 12, 12, 12, 3.0);
+    double plate = sdRoundBox(x, y, 12, 12, 11.5, 11.5, 4.5);
     if (plate > 0) return CLEAR;
     if (plate > -1.0) return paint(INK);
-    int cx = static_cast<int>(std::floor((x - 0.0) / 4.0)),
-        cy = static_cast<int>(std::floor(y / 4.0));
-    bool light = (cx + cy) % 2 == 0;
+    if (plate > -3.4) {
+        double l = lightOf((x - 12) / 12, (y - 12) / 12);
+        Rgb frame = mix(GOLD_DARK, GOLD_LIGHT, smooth(-0.4, 0.4, l));
+        for (int k = 0; k < 4; k++) {
+            double lx = k % 2 ? 19.6 : 4.4, ly = k / 2 ? 19.6 : 4.4;
+            if (std::hypot(x - lx, y - ly) < 1.5) frame = WHITE;
+        }
+        return paint(frame);
+    }
+    if (plate > -4.2) return paint(INK);
+    int cx = static_cast<int>(std::floor((x - 4.0) / 4.0)),
+        cy = static_cast<int>(std::floor((y - 4.0) / 4.0));
+    bool light = (cx + cy + 8) % 2 == 0;
     // A faint sheen from the top left keeps the flag from looking flat.
     double sheen = 1.0 - 0.18 * (x + y) / 48.0;
-    return paint(light ? scale(rgb(240, 242, 248), sheen) : scale(rgb(40, 42, 58), sheen));
+    return paint(light ? scale(rgb(244, 246, 252), sheen) : scale(rgb(34, 36, 52), sheen));
 }
 
 Image stripPicture(int frames, const std::function<Rgba(double, double, int)>& shader) {
@@ -211,28 +222,25 @@ Image stripPicture(int frames, const std::function<Rgba(double, double, int)>& s
 
 // ---- the ship ----
 
-// The ship in its own 16 x 16 box, nose to the right at (15.2, 8). It stays within 8 pixels of
-// the box's centre so that no heading of the rotation strip cuts a wing tip off.
+// The ship in its own 16 x 16 box, nose to the right at (15.4, 8): a bold dart whose hot white
+// nose and orange engine glow sit at opposite ends, so that its heading reads at a glance at any
+// of the 90 turns. A dark outline holds it against every wall colour and the black sky. It stays
+// within 8 pixels of the box's centre so that no heading of the rotation strip cuts a tip off.
 Rgba shipShader(double x, double y) {
-    std::vector<Pt> wings = {{10.5, 6.3}, {4.4, 1.6},  {2.2, 3.6}, {4.6, 8.0},
-                             {2.2, 12.4}, {4.4, 14.4}, {10.5, 9.7}};
-    double dw = sdPolygon(x, y, wings);
-    double hullR = (std::hypot((x - 9.0) / 6.2, (y - 8.0) / 2.8) - 1.0) * 2.8;
-    double d = std::fmin(dw, hullR);
-    double flame = (std::hypot((x - 3.1) / 2.0, (y - 8.0) / 1.4) - 1.0) * 1.4;
-    if (d > 0.7 && flame > 0) return CLEAR;
-    if (d > 0.7) return paint(mix(rgb(255, 236, 150), AMBER, smooth(-1.2, 0, flame)));
+    static const std::vector<Pt> dart = {{15.4, 8.0}, {3.0, 2.9}, {6.8, 8.0}, {3.0, 13.1}};
+    const double d = sdPolygon(x, y, dart);
+    // The engine's glow fills the notch between the wings' roots.
+    const double flame = (std::hypot((x - 5.0) / 2.4, (y - 8.0) / 1.7) - 1.0) * 1.7;
+    if (d > 0.8 && flame > 0) return CLEAR;
+    if (d > 0 && flame < 0)
+        return paint(mix(rgb(255, 250, 190), rgb(255, 96, 24), smooth(-1.4, 0, flame)));
     if (d > 0) return paint(INK);
-    if (hullR < 0) {
-        double canopy = (std::hypot((x - 10.6) / 2.4, (y - 7.6) / 1.2) - 1.0) * 1.2;
-        if (canopy < 0)
-            return paint(
-                mix(rgb(190, 250, 255), rgb(30, 90, 160), smooth(-1.0, 0.3, canopy + 0.6)));
-        double shade = (y - 8.0) / 2.8;
-        return paint(mix(WHITE, rgb(150, 160, 190), smooth(-0.6, 1.0, shade)));
-    }
-    double shade = std::fabs(y - 8.0) / 6.5;
-    return paint(mix(CYAN, scale(WALL_BLUE, 0.8), smooth(0.3, 1.0, shade)));
+    const double t = clamp01((x - 3.0) / 12.4); // 0 at the back, 1 at the nose
+    // Deep blue wings, a white-hot nose.
+    Rgb body = mix(rgb(40, 140, 255), CYAN, smooth(0.15, 0.5, t));
+    body = mix(body, rgb(255, 255, 230), smooth(0.5, 0.68, t));
+    if (y > 8.0) body = scale(body, 0.8); // the lower wing in shade
+    return paint(body);
 }
 
 // The ship placed with its centre at (cx, cy), turned by angle (radians, counter-clockwise on
@@ -404,8 +412,9 @@ const char* const ICON_SUM[8] = {
     ".ww....w",
     ".wwwwwww",
     "........"};
-// The three small medals: a disc on a blue ribbon, so that none is mistaken for a coin.
-const char* const ICON_MEDAL[8] = {
+// The three small medals differ in shape as well as in metal, for players who cannot tell the
+// colours apart: bronze a round medal, silver a diamond, both on a blue ribbon, gold a cup.
+const char* const ICON_BRONZE[8] = {
     ".uU..Uu.",
     "..uUUu..",
     "..LLmm..",
@@ -414,6 +423,24 @@ const char* const ICON_MEDAL[8] = {
     ".mmmmmM.",
     ".mmmmMM.",
     "..mMMM.."};
+const char* const ICON_SILVER[8] = {
+    ".uU..Uu.",
+    "..uUUu..",
+    "...Lm...",
+    "..LLmm..",
+    ".LLmmmM.",
+    ".mmmmMM.",
+    "..mmMM..",
+    "...MM..."};
+const char* const ICON_GOLD[8] = {
+    "LLLmmmMM",
+    "L.LmmM.M",
+    ".LLmmMM.",
+    "..LmmM..",
+    "...mM...",
+    "...mM...",
+    "..mmMM..",
+    ".mmmMMM."};
 // clang-format on
 
 // ---- medals ----
@@ -429,45 +456,63 @@ Rgba ribbon(double x, double y, Rgb tone) {
     return paint(stripe ? mix(tone, WHITE, 0.75) : tone);
 }
 
-Rgba medalShader(double x, double y, Rgb metal, const Lettering& numeral) {
-    const double cx = 14, cy = 17.5, r = 10;
+// The big medals are drawn half transparent over a label row of the finish screen: their middle
+// band, where the label's letters run, is left empty, so that the medal frames the label from
+// above (ribbon and cap) and below (its lower rim with one, two or three studs) instead of
+// covering it.
+constexpr double MEDAL_GAP_TOP = 7.5, MEDAL_GAP_BOTTOM = 18.5;
+
+bool medalKeeps(double, double y) {
+    return y < MEDAL_GAP_TOP || y > MEDAL_GAP_BOTTOM;
+}
+
+Rgba medalShader(double x, double y, Rgb metal, int studs) {
+    const double cx = 14, cy = 15, r = 12.5;
     double dx = x - cx, dy = y - cy;
     double d = std::hypot(dx, dy);
     if (d > r) return ribbon(x, y, rgb(40, 70, 170));
     if (d > r - 1.0) return paint(scale(metal, 0.4));
+    // The cut edges get a dark lip too, so that each part reads as a solid piece.
+    if (std::fabs(y - MEDAL_GAP_TOP) < 1.0 || std::fabs(y - MEDAL_GAP_BOTTOM) < 1.0)
+        return paint(scale(metal, 0.4));
     double l = d > 0 ? lightOf(dx / d, dy / d) : 0;
-    if (d > r - 2.6)
-        return paint(mix(scale(metal, 0.62), mix(metal, WHITE, 0.5), smooth(-0.5, 0.5, l)));
-    double n = strokeDistance(numeral.text, x, y, numeral.ox, numeral.oy) - numeral.pen;
-    Rgb face = mix(metal, mix(metal, WHITE, 0.35), smooth(-0.8, 0.8, l * d / r));
-    if (n < 0) {
-        double lip =
-            strokeDistance(numeral.text, x + 0.9, y + 0.9, numeral.ox, numeral.oy) - numeral.pen;
-        return paint(lip > 0 ? mix(metal, WHITE, 0.7) : scale(metal, 0.58));
+    if (d > r - 2.8)
+        return paint(mix(scale(metal, 0.62), mix(metal, WHITE, 0.55), smooth(-0.5, 0.5, l)));
+    for (int k = 0; k < studs; k++) {
+        const double sx = cx + (k - (studs - 1) / 2.0) * 5.0, sy = 23.0;
+        const double ds = std::hypot(x - sx, y - sy);
+        if (ds < 1.9) return paint(mix(WHITE, metal, smooth(0, 1.9, ds)));
+        if (ds < 2.6) return paint(scale(metal, 0.45));
     }
-    return paint(face);
+    return paint(mix(metal, mix(metal, WHITE, 0.35), smooth(-0.8, 0.8, l * d / r)));
 }
 
+// The perfect medal has the same frame in the perfect icon's cyan to violet, with three stars
+// for studs and a violet ribbon.
 Rgba perfectMedalShader(double x, double y) {
-    std::vector<Pt> star = starPolygon(14, 16.5, 12.5, 5.6, 5, 0);
-    double d = sdPolygon(x, y, star);
-    if (d > 0) return ribbon(x, y, rgb(150, 40, 150));
-    if (d > -1.0) return paint(rgb(40, 20, 80));
-    std::vector<Pt> inner = starPolygon(14, 16.5, 7.5, 3.3, 5, 0);
-    double di = sdPolygon(x, y, inner);
-    double t = clamp01((y - 4) / 22.0);
-    Rgb body = mix(CYAN, VIOLET, t);
-    if (di < 0) return paint(mix(WHITE, body, smooth(-2.5, 0, di) * 0.6));
-    if (di < 0.9) return paint(mix(body, WHITE, 0.35));
+    const double cx = 14, cy = 15, r = 12.5;
+    const double d = std::hypot(x - cx, y - cy);
+    if (d > r) return ribbon(x, y, rgb(150, 40, 150));
+    const Rgb body = mix(CYAN, VIOLET, clamp01((y - 4) / 22.0));
+    const Rgb edge = rgb(40, 20, 80);
+    if (d > r - 1.0) return paint(edge);
+    if (std::fabs(y - MEDAL_GAP_TOP) < 1.0 || std::fabs(y - MEDAL_GAP_BOTTOM) < 1.0)
+        return paint(edge);
+    if (d > r - 2.8) return paint(mix(body, WHITE, 0.45));
+    for (int k = 0; k < 3; k++) {
+        static const std::vector<Pt> star = starPolygon(0, 0, 2.9, 1.2, 5, 0);
+        const double ds = sdPolygon(x - (cx + (k - 1) * 5.0), y - 23.0, star);
+        if (ds < 0) return paint(WHITE);
+        if (ds < 0.7) return paint(edge);
+    }
     return paint(scale(body, 0.9));
 }
 
-Image medalPicture(Rgb metal, const std::string& numeral) {
+Image medalPicture(Rgb metal, int studs) {
     Image img = imgMake(28, 28);
-    // Centred in a box 35 high, the numeral sits on the disc's centre at y 17.5.
-    Lettering l = letteringIn(numeral, 11, 0, 0, 0, 28, 35);
     imgPaint(
-        img, 0, 0, 28, 28, [&](double x, double y) { return medalShader(x, y, metal, l); }, 5);
+        img, 0, 0, 28, 28, [&](double x, double y) { return medalShader(x, y, metal, studs); }, 5);
+    imgKeepOnly(img, 0, 0, 28, 28, medalKeeps);
     return img;
 }
 
@@ -502,6 +547,31 @@ Rgba planetShader(double x, double y, double cx, double cy, double r, bool dim) 
         lit = mix(rgb(0, 0, 0), rgb(170, 174, 190), grey);
     }
     return paint(lit);
+}
+
+// A node not yet open: the planet in grey behind a dashed orbit, with a padlock on it. Bright
+// enough to find on the map, plainly not a place to go yet.
+Rgba lockedNodeShader(double x, double y) {
+    const double dx = x - 16, dy = y - 16, r = std::hypot(dx, dy);
+    // Dashes of the orbit: twelve around, each a little shorter than its gap.
+    const double a = std::atan2(dy, dx);
+    const bool dash = std::fabs(std::remainder(a, PI / 6)) < PI / 14;
+    if (std::fabs(r - 14.2) < 0.9 && dash) return paint(rgb(150, 156, 178));
+    const double bodyBox = sdRoundBox(x, y, 16, 18.6, 4.6, 3.6, 1.0);
+    const double shackle = std::fabs(std::hypot(x - 16, y - 14.6) - 2.8) - 0.9;
+    const bool shackleSide = y < 16.0;
+    if (bodyBox < 0) {
+        if (std::hypot(x - 16, y - 18.0) < 1.0 || (std::fabs(x - 16) < 0.5 && y > 18 && y < 20.5))
+            return paint(INK);
+        return paint(mix(rgb(250, 250, 255), rgb(176, 182, 204), smooth(15.5, 22, y)));
+    }
+    if (bodyBox < 1.0) return paint(INK);
+    if (shackleSide && shackle < 0) return paint(rgb(224, 228, 240));
+    if (shackleSide && shackle < 1.0) return paint(INK);
+    Rgba planet = planetShader(x, y, 16, 16, 11.5, true);
+    if (planet.a > 0)
+        planet = paint(mix(Rgb{planet.r, planet.g, planet.b}, rgb(130, 134, 156), 0.4));
+    return planet;
 }
 
 Rgba reticleShader(double x, double y) {
@@ -624,16 +694,19 @@ Image splashPicture(const Image& title) {
     return img;
 }
 
-Image iconWindowPicture() {
-    Image img = imgMake(32, 32);
+// Drawn on a 32-unit square at any size: the window icon and the desktop's application icons.
+Image iconWindowPicture(int size = 32) {
+    const double k = size / 32.0;
+    Image img = imgMake(size, size);
     imgPaint(
-        img, 0, 0, 32, 32,
-        [](double x, double y) {
-            return paint(mix(rgb(10, 14, 40), rgb(30, 20, 70), (x + y) / 64.0));
+        img, 0, 0, size, size,
+        [k](double x, double y) {
+            return paint(mix(rgb(10, 14, 40), rgb(30, 20, 70), (x / k + y / k) / 64.0));
         },
         1);
     paintStars(img, 6, 99u);
-    imgPaint(img, 0, 0, 32, 32, [](double x, double y) {
+    imgPaint(img, 0, 0, size, size, [k](double px, double py) {
+        const double x = px / k, y = py / k;
         double ang = 0.7, cx = 18, cy = 14;
         double dx = x - cx, dy = y - cy;
         double along = -(dx * std::cos(ang) - dy * std::sin(ang));
@@ -648,6 +721,10 @@ Image iconWindowPicture() {
     return img;
 }
 
+// The countdown is drawn at half transparency over the star field, which halves every colour:
+// yellows and oranges turn brown there and a dark outline vanishes into the black. So the signs
+// are lit tubes: a white-hot core fading to a saturated hue that stays clean at half strength
+// (red, magenta, sky blue, green), inside a wide dark border that dims the stars behind them.
 Image countdownPicture() {
     const int h = 64;
     Image img = imgMake(231, h);
@@ -657,20 +734,28 @@ Image countdownPicture() {
         Rgb tone;
         double em, slant;
     };
-    const Frame frames[] = {{"3", 0, 36, rgb(255, 84, 70), 42, 0},
-                            {"2", 36, 36, AMBER, 42, 0},
-                            {"1", 72, 36, rgb(255, 230, 70), 42, 0},
-                            {"GO!", 108, 123, GO_GREEN, 46, 0.12}};
+    const Frame frames[] = {{"3", 0, 36, rgb(255, 60, 70), 36, 0},
+                            {"2", 36, 36, rgb(240, 70, 255), 36, 0},
+                            {"1", 72, 36, rgb(60, 190, 255), 36, 0},
+                            {"GO!", 108, 123, rgb(60, 255, 110), 42, 0.12}};
     for (const Frame& f : frames) {
-        Lettering l = letteringIn(f.text, f.em, 0.06, f.slant, 2.0, f.w, h);
-        Rgb top = mix(f.tone, WHITE, 0.55);
-        imgPaint(img, f.x, 0, f.w, h,
-                 [&](double x, double y) { return letterShader(l, x, y, top, f.tone, INK); });
+        Lettering l = letteringIn(f.text, f.em, 0.06, f.slant, 2.2, f.w, h);
+        imgPaint(img, f.x, 0, f.w, h, [&](double x, double y) {
+            double d = strokeDistance(l.text, x, y, l.ox, l.oy) - l.pen;
+            if (d > l.outline) return CLEAR;
+            if (d > 0) return paint(INK);
+            double core = clamp01(-d / l.pen); // 1 on the stroke's centre line
+            return paint(mix(f.tone, WHITE, 0.8 * smooth(0.3, 0.9, core)));
+        });
     }
     return img;
 }
 
 } // namespace
+
+Image picAppIcon(int size) {
+    return iconWindowPicture(size);
+}
 
 bool picInWallDisc(double x, double y) {
     return std::hypot(x - 12, y - 12) <= 11;
@@ -690,9 +775,7 @@ std::vector<Picture> picAll() {
         [](double x, double y) { return planetShader(x, y, 16, 16, 11.5, false); }, 5);
     add("game/gfx/map/map.bmp", node);
     Image unc = imgMake(32, 32);
-    imgPaint(
-        unc, 0, 0, 32, 32,
-        [](double x, double y) { return planetShader(x, y, 16, 16, 11.5, true); }, 5);
+    imgPaint(unc, 0, 0, 32, 32, lockedNodeShader, 5);
     add("game/gfx/map/uncompleted.bmp", unc);
     Image open = imgMake(12, 12), closed = imgMake(12, 12);
     imgPaint(
@@ -710,17 +793,18 @@ std::vector<Picture> picAll() {
     add("game/gfx/small/fuel.bmp", iconPixels(ICON_FUEL));
     add("game/gfx/small/whit.bmp", iconPixels(ICON_WHIT));
     add("game/gfx/small/top.bmp", iconPixels(ICON_TOP));
-    add("game/gfx/small/bronze.bmp", iconPixels(ICON_MEDAL, BRONZE));
-    add("game/gfx/small/silver.bmp", iconPixels(ICON_MEDAL, SILVER));
-    add("game/gfx/small/gold.bmp", iconPixels(ICON_MEDAL, GOLD));
+    add("game/gfx/small/bronze.bmp", iconPixels(ICON_BRONZE, BRONZE));
+    add("game/gfx/small/silver.bmp", iconPixels(ICON_SILVER, SILVER));
+    add("game/gfx/small/gold.bmp", iconPixels(ICON_GOLD, GOLD));
     add("game/gfx/small/perfect.bmp", iconPixels(ICON_PERFECT));
     add("game/gfx/small/sum.bmp", iconPixels(ICON_SUM));
 
-    add("game/gfx/medal/bronze.bmp", medalPicture(BRONZE, "3"));
-    add("game/gfx/medal/silver.bmp", medalPicture(SILVER, "2"));
-    add("game/gfx/medal/gold.bmp", medalPicture(GOLD, "1"));
+    add("game/gfx/medal/bronze.bmp", medalPicture(BRONZE, 1));
+    add("game/gfx/medal/silver.bmp", medalPicture(SILVER, 2));
+    add("game/gfx/medal/gold.bmp", medalPicture(GOLD, 3));
     Image perfect = imgMake(28, 28);
     imgPaint(perfect, 0, 0, 28, 28, perfectMedalShader, 5);
+    imgKeepOnly(perfect, 0, 0, 28, 28, medalKeeps);
     add("game/gfx/medal/perfect.bmp", perfect);
 
     add("game/gfx/block/r.bmp", wallPicture(WALL_RED));
