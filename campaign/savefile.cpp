@@ -5,7 +5,6 @@
 #include "platform/files.h"
 #include "race/scoring.h"
 
-#include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstring>
@@ -135,22 +134,24 @@ static std::string savNumbersText(const MapResult& r) {
     return s;
 }
 
-static bool savWrite(const char* path, const std::string& text) {
-    if (fileWriteAtomic(path, text)) return true;
-    std::fprintf(stderr, "'gameSaveSav()': '%s' couldn't be written (%s); the old file is kept!\n",
-                 path, std::strerror(errno));
+static bool savWrite(const char* path, const std::string& text, std::string* problem) {
+    std::string why;
+    if (fileWriteAtomic(path, text, &why)) return true;
+    std::fprintf(stderr, "'gameSaveSav()': '%s' couldn't be written: %s!\n", path, why.c_str());
+    if (problem && problem->empty()) *problem = "'" + std::string(path) + "': " + why + ".";
     return false;
 }
 
-bool gameSaveSav() {
+bool gameSaveSav(std::string* problem) {
+    if (problem) problem->clear();
     std::string text = "#" + std::to_string(sav.millionShown) + "\n";
     for (const MapResult& r : sav.results)
         text += "#" + savNumbersText(r) + "\n";
-    bool ok = savWrite(SAV_PATH, text);
+    bool ok = savWrite(SAV_PATH, text, problem);
     text.clear();
     for (const MapResult& r : sav2)
         text += "#" + r.name + "/" + savNumbersText(r) + "\n";
-    return savWrite(SAV2_PATH, text) && ok;
+    return savWrite(SAV2_PATH, text, problem) && ok;
 }
 
 void gameMergeResult(MapResult& record, const ScoreResult& run, int completeMedal) {

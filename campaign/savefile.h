@@ -30,9 +30,9 @@ void gameResetSav();
 // gameResetSav, then both files read into the records. Without a readable "game/.sav" the
 // records stay as reset.
 void gameLoadSav();
-// Rewrites both files whole and atomically. A file that cannot be written is reported on
-// standard error and left as it was; returns false then.
-bool gameSaveSav();
+// Rewrites both files whole (see fileWriteAtomic). A file that cannot be written is reported on
+// standard error; returns false then, with the first failure in words for the player in problem.
+bool gameSaveSav(std::string* problem = nullptr);
 // Index of the first sidequest named exactly name, or -1.
 int gameSidequestID(const std::string& name);
 

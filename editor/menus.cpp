@@ -13,6 +13,7 @@
 #include "platform/video.h"
 #include "race/level.h"
 #include "shell/media.h"
+#include "shell/notice.h"
 
 #include <cstdio>
 
@@ -58,8 +59,11 @@ void menuFrame(const char* title) {
     gfxDrawString(s, W / 2 - 80, 25, title, MENU_WHITE);
 }
 
-// The "Saving..." frame is shown on its own before the file is written.
-void menuSave() {
+void menuDraw(const MainMenu& m);
+
+// The "Saving..." frame is shown on its own before the file is written. A failed save is told
+// over the item list that the menu goes back to.
+void menuSave(const MainMenu& m) {
     SDL_Surface* s = gfx_screen;
     const int W = s->w, H = s->h;
     gfxShowScreen();
@@ -67,20 +71,30 @@ void menuSave() {
     gfxDrawString(s, W / 2 - 36, H / 2 - 4, "Saving...", MENU_WHITE);
     gfxShowScreen();
     bindDelay(200);
-    editorSaveMap();
+    std::string problem;
+    if (!editorSaveMap(&problem)) {
+        MainMenu list = m;
+        list.dialog = 0;
+        gameShowNotice("Not saved!", "The map couldn't be saved. " + problem,
+                       [&list] { menuDraw(list); });
+    }
 }
 
-// Loads the chosen map; a file the loader refuses leaves the map under edit as it was.
-bool menuLoadChosen(const std::string& previousPath) {
+// Loads the chosen map; a file the loader refuses leaves the map under edit as it was, and the
+// player is told why over the question that stays on screen.
+bool menuLoadChosen(const MainMenu& m, const std::string& previousPath) {
     const Level keep = lvl;
     const int startX = player.startX, startY = player.startY;
-    if (!gameLoadMap(editor_mappath)) {
+    std::string problem;
+    if (!gameLoadMap(editor_mappath, &problem)) {
         std::fprintf(stderr, "'editorMainmenu()': '%s' can't be edited, the map stays as it was.\n",
                      editor_mappath.c_str());
         lvl = keep;
         player.startX = startX;
         player.startY = startY;
         editor_mappath = previousPath;
+        gameShowNotice("Can't edit this map!", "This map can't be loaded. " + problem,
+                       [&m] { menuDraw(m); });
         return false;
     }
     gameMapSetup();
@@ -105,11 +119,11 @@ int menuPerform(MainMenu& m) {
     case ITEM_LOAD: {
         const std::string previous = editor_mappath;
         // Backing out of the browser leaves the question on screen.
-        if (editorFilemenu() && menuLoadChosen(previous)) return 1;
+        if (editorFilemenu() && menuLoadChosen(m, previous)) return 1;
         return 0;
     }
     case ITEM_SAVE:
-        menuSave();
+        menuSave(m);
         break;
     case ITEM_VALUES:
         editorValuemenu();

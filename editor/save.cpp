@@ -8,7 +8,6 @@
 #include "platform/files.h"
 #include "race/level.h"
 
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
@@ -59,13 +58,18 @@ std::string editorMapDocument() {
     return doc.data;
 }
 
-void editorSaveMap() {
+int editorSaveMap(std::string* problem) {
     // The file is replaced in one step: a crash leaves the old map or the new one, never half.
-    if (fileWriteAtomic(editor_mappath, editorMapDocument()))
+    std::string why;
+    const bool saved = fileWriteAtomic(editor_mappath, editorMapDocument(), &why);
+    if (saved) {
         editor_ownfile = 1;
-    else
-        std::fprintf(stderr, "'editorSaveMap()': '%s' couldn't be written (%s)!\n",
-                     editor_mappath.c_str(), std::strerror(errno));
+    } else {
+        std::fprintf(stderr, "'editorSaveMap()': '%s' couldn't be written: %s!\n",
+                     editor_mappath.c_str(), why.c_str());
+        if (problem) *problem = "'" + editor_mappath + "': " + why + ".";
+    }
     gameFreeSidequestList();
     gameLoadSidequestList();
+    return saved ? 1 : 0;
 }

@@ -11,6 +11,7 @@
 #include "race/level.h"
 #include "race/render.h"
 #include "shell/media.h"
+#include "shell/notice.h"
 #include "shell/stars.h"
 #include "shell/state.h"
 
@@ -171,11 +172,19 @@ void menuDrawTicker() {
 }
 
 void menuDraw() {
+    // The frame's opaque boxes cover all but the window inside it: the map is drawn there alone.
+    const int w = screenW(), h = screenH();
+    const bool window = !gfxPlainDrawing() && w > 32 && h > 130;
+    if (window) {
+        SDL_Rect inside{16, 75, Uint16(w - 32), Uint16(h - 130)};
+        SDL_SetClipRect(gfx_screen, &inside);
+    }
     // Without a usable demonstration map only the stars move behind the frame.
     if (menu.hasGrid)
         gameDraw();
     else
         gameDrawStars();
+    if (window) SDL_SetClipRect(gfx_screen, nullptr);
     menuDrawFrame();
     menuDrawChoices();
     menuDrawTicker();
@@ -190,7 +199,9 @@ bool saveFileExists() {
 
 void menuStartNewGame() {
     gameResetSav();
-    gameSaveSav();
+    std::string problem;
+    if (!gameSaveSav(&problem))
+        gameShowNotice("Not saved!", "The new game couldn't be saved. " + problem);
     gameNewGameScreen();
 }
 

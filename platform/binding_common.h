@@ -5,6 +5,14 @@
 
 // Keyboard keys of the desktop build, in ControlState order.
 extern const SDLKey bind_desktop_keys[CNTRL_KEYS];
+// Keys every keyboard has that also give a logical key of the table above (index in ControlState
+// order).
+struct BindSecondKey {
+    SDLKey key;
+    int logical;
+};
+enum { BIND_SECOND_KEYS = 5 };
+extern const BindSecondKey bind_desktop_second_keys[BIND_SECOND_KEYS];
 // Joystick buttons of the handheld build (up to three per key, -1 for none), in ControlState order.
 extern const int bind_handheld_buttons[CNTRL_KEYS][3];
 

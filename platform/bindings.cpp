@@ -8,6 +8,17 @@ const SDLKey bind_desktop_keys[CNTRL_KEYS] = {
     SDLK_a,  SDLK_q,     SDLK_e,    SDLK_KP_ENTER, SDLK_KP_PERIOD, SDLK_KP_MINUS, SDLK_KP_PLUS,
 };
 
+// Most laptops have no keypad; without these a player could not pause, leave the galactic map or
+// open the editor's menu, the only way to save a map. Plus is its own key on some layouts and
+// shifted equals on others.
+const BindSecondKey bind_desktop_second_keys[BIND_SECOND_KEYS] = {
+    {SDLK_RETURN, 10},    // start
+    {SDLK_BACKSPACE, 11}, // select
+    {SDLK_MINUS, 12},     // voldown
+    {SDLK_EQUALS, 13},    // volup
+    {SDLK_PLUS, 13},      // volup
+};
+
 // GP2X buttons: 0..7 the stick clockwise from up, 8 Start, 9 Select, 10 L, 11 R, 12 A, 13 B, 14 X,
 // 15 Y, 16 volume up, 17 volume down. A diagonal counts as both of its directions.
 const int bind_handheld_buttons[CNTRL_KEYS][3] = {
@@ -30,6 +41,9 @@ const int bind_handheld_buttons[CNTRL_KEYS][3] = {
 void bindKeysFromKeyboard(const Uint8* keys, int raw[CNTRL_KEYS]) {
     for (int i = 0; i < CNTRL_KEYS; i++)
         raw[i] = keys && keys[bind_desktop_keys[i]] ? 1 : 0;
+    if (!keys) return;
+    for (const BindSecondKey& k : bind_desktop_second_keys)
+        if (keys[k.key]) raw[k.logical] = 1;
 }
 
 void bindKeysFromButtons(int (*button)(int), int raw[CNTRL_KEYS]) {

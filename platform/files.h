@@ -7,10 +7,20 @@
 // cannot be opened.
 bool fileRead(const std::string& path, std::string& out);
 
-// Writes data to path, replacing it. In text mode every LF is written as CR LF. The file is
-// written whole to a temporary file in the same folder, flushed, synced and renamed over the old
-// one, so a failure leaves the old file as it was. Returns false (with errno set) on failure.
-bool fileWriteAtomic(const std::string& path, const std::string& data);
+// Writes data to path, replacing it. In text mode every LF is written as CR LF. A path that is
+// a symbolic link is written through the link to the file it names. That file is written whole to
+// a temporary file in the same folder, flushed, synced and renamed over the old one, so a failure
+// leaves the old file as it was; its mode (and owner, where allowed) is kept. Where no temporary
+// file can be made there (a folder the player may not write to) or the file is no regular file,
+// it is written in place as a plain write would be; a file that a plain write would be refused is
+// refused. Returns false on failure with errno set and, when problem is given, the reason and the
+// way of writing that failed, in words for the player.
+bool fileWriteAtomic(const std::string& path, const std::string& data,
+                     std::string* problem = nullptr);
+
+// Makes the folder and every missing folder above it. False (with errno set) when one cannot be
+// made or a part of the path is not a folder.
+bool fileMakeFolders(const std::string& path);
 
 // The text-mode conversions themselves.
 std::string fileTextIn(const std::string& bytes);

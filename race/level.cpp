@@ -42,25 +42,18 @@ void readSettings(const std::string& path) {
     iniClose(ini);
 }
 
-void refuse(const std::string& path, const std::string& problem) {
+int refuse(const std::string& path, const std::string& problem, std::string* out) {
     std::fprintf(stderr, "The level file '%s' can't be played: %s.\n", path.c_str(),
                  problem.c_str());
+    if (out) *out = "'" + path + "': " + problem + ".";
+    return 0;
 }
 
-// The first byte that no text file holds (NUL counts separately), or npos.
-size_t firstBinaryByte(const std::string& bytes) {
-    for (size_t i = 0; i < bytes.size(); i++) {
-        unsigned char c = static_cast<unsigned char>(bytes[i]);
-        if ((c < 32 && c != '\t' && c != '\n' && c != '\r' && c != 0) || c == 127) return i;
-    }
-    return std::string::npos;
-}
-
-// The grid bytes under the build's line rule. Returns false when the file ends before all h rows
-// were begun (a cut-off file); a '[' that begins the settings early is fine and leaves the later
-// rows empty.
-bool readGrid(const std::string& bytes, std::vector<std::vector<char>>& grid, int& startX,
-              int& startY, int& coins, int& rowsFound) {
+// The grid bytes under the build's line rule. Rows the file does not reach, because the settings
+// begin early or the file ends (an empty file has none at all), stay empty. Any byte that is no
+// block code, a control byte included, is kept as an empty block.
+void readGrid(const std::string& bytes, std::vector<std::vector<char>>& grid, int& startX,
+              int& startY, int& coins) {
     const bool textMode = bindTextMode() != 0;
     const char rowEnd = textMode ? '\n' : '\r';
     const int eof = -1;
@@ -69,11 +62,7 @@ bool readGrid(const std::string& bytes, std::vector<std::vector<char>>& grid, in
         return pos < bytes.size() ? static_cast<unsigned char>(bytes[pos++]) : eof;
     };
     grid.assign(lvl.w, std::vector<char>(lvl.h, '/'));
-    for (int y = 0; y < lvl.h; y++) {
-        if (pos >= bytes.size()) {
-            rowsFound = y;
-            return false;
-        }
+    for (int y = 0; y < lvl.h && pos < bytes.size(); y++) {
         int x = 0;
         int b = next();
         while (x < lvl.w && b != rowEnd && b != 0 && b != '[' && b != eof) {
@@ -91,13 +80,11 @@ bool readGrid(const std::string& bytes, std::vector<std::vector<char>>& grid, in
         // folded CR LF into the LF that ended the row.
         if (!textMode && b != eof) next();
     }
-    rowsFound = lvl.h;
-    return true;
 }
 
 } // namespace
 
-int gameLoadMap(const std::string& path) {
+int gameLoadMap(const std::string& path, std::string* problem) {
     lvl.coinCount = 0;
     readSettings(path);
     lvl.coinCount = 0;
@@ -111,19 +98,12 @@ int gameLoadMap(const std::string& path) {
     std::string bytes;
     if (!fileRead(path, bytes)) {
         std::fprintf(stderr, "The data - file '%s' couldnt be opened!\n", path.c_str());
+        if (problem) *problem = "'" + path + "' couldn't be opened.";
         return 0;
     }
     size_t nul = bytes.find('\0');
     if (nul != std::string::npos) {
-        refuse(path, "it holds a NUL byte at offset " + std::to_string(nul));
-        return 0;
-    }
-    size_t bin = firstBinaryByte(bytes);
-    if (bin != std::string::npos) {
-        refuse(path, "it is not a text file (byte " +
-                         std::to_string(static_cast<unsigned char>(bytes[bin])) + " at offset " +
-                         std::to_string(bin) + ")");
-        return 0;
+        return refuse(path, "it holds a NUL byte at offset " + std::to_string(nul), problem);
     }
     // The settings follow the grid; in a file longer than the settings reader keeps, they were
     // cut off and the size read above is only the default.
@@ -131,27 +111,23 @@ int gameLoadMap(const std::string& path) {
     for (char c : bytes)
         kept += c != ' ' && c != '\t';
     if (kept > INI_LOAD_LIMIT) {
-        refuse(path, "it is longer than the " + std::to_string(INI_LOAD_LIMIT) +
-                         " characters whose settings can be read");
-        return 0;
+        return refuse(path,
+                      "it is longer than the " + std::to_string(INI_LOAD_LIMIT) +
+                          " characters whose settings can be read",
+                      problem);
     }
     if (fileW < 1 || fileW > MAX_SIDE || fileH < 1 || fileH > MAX_SIDE) {
-        refuse(path, "its [size] is " + std::to_string(fileW) + " x " + std::to_string(fileH) +
-                         " blocks, each side must be 1 to " + std::to_string(MAX_SIDE));
-        return 0;
+        return refuse(path,
+                      "its [size] is " + std::to_string(fileW) + " x " + std::to_string(fileH) +
+                          " blocks, each side must be 1 to " + std::to_string(MAX_SIDE),
+                      problem);
     }
 
     lvl.w = fileW;
     lvl.h = fileH;
     std::vector<std::vector<char>> grid;
-    int startX = player.startX, startY = player.startY, coins = 0, rows = 0;
-    if (!readGrid(bytes, grid, startX, startY, coins, rows)) {
-        lvl.w = 0;
-        lvl.h = 0;
-        refuse(path, "the file ends after " + std::to_string(rows) + " of its " +
-                         std::to_string(fileH) + " grid rows");
-        return 0;
-    }
+    int startX = player.startX, startY = player.startY, coins = 0;
+    readGrid(bytes, grid, startX, startY, coins);
     lvl.grid.swap(grid);
     lvl.coinCount = coins;
     player.startX = startX;

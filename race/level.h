@@ -57,8 +57,9 @@ extern Player player;
 extern Camera camera;
 
 // Reads a level file into lvl and the start block into player. Returns 1 when a usable grid was
-// made, 0 when not (message on standard error); a level without a grid is never run or drawn.
-int gameLoadMap(const std::string& path);
+// made, 0 when not (message on standard error, and in words for the player in problem); a level
+// without a grid is never run or drawn.
+int gameLoadMap(const std::string& path, std::string* problem = nullptr);
 // Prepares player, camera, the clock and game_levelframe for a new run of the loaded level.
 void gameMapSetup();
 // Releases the grid and clears lvl.

@@ -30,10 +30,12 @@ int ticks() {
 }
 
 // Pushes one axis back in 0.2-pixel steps until the ship is free, never behind where it was.
-// Returns 1 when the ship met a wall.
+// Returns 1 when the ship met a wall. A very fast ship can end deep in a thick wall, a step for
+// every 0.2 pixels of it: while its centre is inside a wall it cannot be free, and the full
+// contact test waits until it can.
 int backOff(double& pos, double old, int dir) {
     int hit = 0;
-    while (dir != 0 && gamePlayerEnvColl() != 0) {
+    while (dir != 0 && (gamePlayerInsideWall() || gamePlayerEnvColl() != 0)) {
         hit = 1;
         pos -= dir * BACK_OFF;
         if ((dir == 1 && pos <= old) || (dir == -1 && pos >= old)) {
@@ -55,26 +57,6 @@ void drawPause() {
     gfxDrawString(gfx_screen, w / 2 - 44, h / 2 - 15, "GAME PAUSED", white);
     gfxDrawString(gfx_screen, w / 2 - 48, h / 2, "B - Continue", white);
     gfxDrawString(gfx_screen, w / 2 - 32, h / 2 + 15, "X - Exit", white);
-}
-
-// The pause is a loop of its own inside the frame; the race clock skips the time spent here.
-void pauseScreen() {
-    for (;;) {
-        cntrlUpdate();
-        if (cntrl_key.b.pressed) sfxPlaySFX(media.sfx_button);
-        if (cntrl_key.x.pressed) sfxPlaySFX(media.sfx_button);
-        if (cntrl_key.x.pressed) {
-            lvl.state = STATE_RUNNING;
-            game_levelrunning = 0;
-            return;
-        }
-        if (cntrl_key.b.pressed) {
-            lvl.lastTicks = ticks();
-            return;
-        }
-        drawPause();
-        gfxShowScreen();
-    }
 }
 
 // Steps 8 to 11: move each axis and resolve its wall contact, the vertical with the new x.
@@ -122,6 +104,26 @@ void touchBlocks() {
 
 } // namespace
 
+// The pause is a loop of its own inside the frame; the race clock skips the time spent here.
+void gamePauseScreen() {
+    for (;;) {
+        cntrlUpdate();
+        if (cntrl_key.b.pressed) sfxPlaySFX(media.sfx_button);
+        if (cntrl_key.x.pressed) sfxPlaySFX(media.sfx_button);
+        if (cntrl_key.x.pressed) {
+            lvl.state = STATE_RUNNING;
+            game_levelrunning = 0;
+            return;
+        }
+        if (cntrl_key.b.pressed) {
+            lvl.lastTicks = ticks();
+            return;
+        }
+        drawPause();
+        gfxShowScreen();
+    }
+}
+
 void gameCalculate() {
     if (game_levelframe < COUNTDOWN_FRAMES) {
         cntrl_key.b.held = 0;
@@ -160,7 +162,7 @@ void gameCalculate() {
         lvl.state = STATE_NOFUEL;
         game_levelrunning = 0;
     }
-    if (cntrl_key.start.pressed) pauseScreen();
+    if (cntrl_key.start.pressed) gamePauseScreen();
 
     const double dx = (player.x - camera.x) / 10;
     const double dy = (player.y - camera.y) / 10;

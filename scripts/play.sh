@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Sets up, builds and starts the desktop game from its ready-to-run folder.
+# Installs what the game needs, builds only the game and starts it from its ready-to-run folder.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/setup.sh
+scripts/setup.sh game
 cd build/run
 exec ./quorix-desktop

@@ -1,10 +1,14 @@
 #!/usr/bin/env bash
-# Installs what a fresh Debian or Ubuntu machine lacks and builds the game into build/run.
+# Installs what a fresh Debian or Ubuntu machine lacks and builds into build/.
+#   setup.sh game   only the game: its compiler, build tools and libraries, the desktop
+#                   executable and the ready-to-run folder build/run (no tests)
+#   setup.sh all    also the test tools, and every program of the tree
 set -euo pipefail
 cd "$(dirname "$0")/.."
+what=${1:-all}
 
-packages=(g++ cmake make pkg-config libsdl1.2-dev libsdl-mixer1.2-dev libsdl-gfx1.2-dev libgtest-dev
-          xvfb xdotool x11-apps imagemagick valgrind)
+packages=(g++ cmake make pkg-config libsdl1.2-dev libsdl-mixer1.2-dev libsdl-gfx1.2-dev)
+[ "$what" = all ] && packages+=(libgtest-dev xvfb xdotool x11-apps imagemagick valgrind lintian appstream)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
@@ -16,5 +20,14 @@ if [ ${#missing[@]} -gt 0 ]; then
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends "${missing[@]}"
 fi
 
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build build -j"$(nproc)"
+if [ "$what" = game ]; then
+  # A fresh folder is configured without the tests (they need GoogleTest); one the test command
+  # configured keeps them, and only the game's own targets are built either way.
+  testing=()
+  [ -f build/CMakeCache.txt ] || testing=(-DBUILD_TESTING=OFF)
+  cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo "${testing[@]}"
+  cmake --build build -j"$(nproc)" --target quorix-desktop media run_content
+else
+  cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON
+  cmake --build build -j"$(nproc)"
+fi

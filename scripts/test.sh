@@ -2,6 +2,6 @@
 # Sets up, builds and runs the whole test suite.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/setup.sh
+scripts/setup.sh all
 cd build
 ctest --output-on-failure -j"$(nproc)"

@@ -14,13 +14,17 @@
 #include "race/finish.h"
 #include "race/level.h"
 #include "race/physics.h"
+#include "race/recorder.h"
 #include "race/render.h"
 #include "shell/media.h"
+#include "shell/notice.h"
 #include "shell/setup.h"
+#include "shell/stars.h"
 #include "shell/state.h"
 
 #include <cstdio>
 #include <cstdlib>
+#include <sys/stat.h>
 
 int game_mainrunning = 0;
 int game_levelrunning = 0;
@@ -38,6 +42,15 @@ void terminate() {
 }
 
 int gameProgramMain() {
+    // Every file the game reads or writes is below game/ in the working directory; started anywhere
+    // else it would run with every picture missing and lose every save.
+    struct stat data {};
+    if (stat("game", &data) != 0 || !S_ISDIR(data.st_mode)) {
+        std::fprintf(stderr,
+                     "Quorix!: there is no 'game' folder in the working directory; start the game "
+                     "in its ready-to-run folder, or installed, with the command 'quorix'.\n");
+        return 1;
+    }
     const int w = bindScreenWidth(), h = bindScreenHeight();
     gfxInit(w, h, 16, 1, 60);
     if (!gfx_screen) {
@@ -91,7 +104,9 @@ static const char* gameChooseMap() {
     return path;
 }
 
-static void gameLevelLoop() {
+// Every run is noted as a recording, which the finish screen keeps when it sets a record.
+void gameLevelLoop() {
+    recBegin();
     while (game_mainrunning == 1 && game_levelrunning == 1) {
         cntrlUpdate();
         gameCalculate();
@@ -99,15 +114,20 @@ static void gameLevelLoop() {
         gfxShowScreen();
         game_levelframe += 1.0;
     }
+    recEnd();
 }
 
 static void gameCampaignLoop() {
     while (game_mainrunning == 1) {
         const char* path = gameChooseMap();
         if (game_mainrunning == 0) break;
-        // A level without a usable grid is never run: back to the map screen.
-        if (!gameLoadMap(path)) {
+        // A level without a usable grid is never run: the player is told why and goes back to
+        // the map screen.
+        std::string problem;
+        if (!gameLoadMap(path, &problem)) {
             gameUnloadMap();
+            gameShowNotice("Can't play this map!", "This map can't be played. " + problem,
+                           [] { gameDrawStars(); });
             continue;
         }
         game_levelrunning = 1;
@@ -127,4 +147,5 @@ void game() {
     while (gameMainmenu())
         gameCampaignLoop();
     gameGoodbyeScreen();
+    gameFreeMedia();
 }

@@ -1,5 +1,6 @@
 // The desktop build's binding: keyboard keys, Escape, text-mode data files.
 #include "platform/binding.h"
+#include "platform/binding_common.h"
 #include "platform/files.h"
 #include "platform/input.h"
 #include "platform/sound.h"
@@ -54,7 +55,13 @@ TEST_F(DesktopTest, KeyboardKeysMapToTheLogicalKeys) {
                  {SDLK_KP_ENTER, &cntrl_key.start},
                  {SDLK_KP_PERIOD, &cntrl_key.select},
                  {SDLK_KP_PLUS, &cntrl_key.volup},
-                 {SDLK_KP_MINUS, &cntrl_key.voldown}};
+                 {SDLK_KP_MINUS, &cntrl_key.voldown},
+                 // The second keys of keyboards without a keypad.
+                 {SDLK_RETURN, &cntrl_key.start},
+                 {SDLK_BACKSPACE, &cntrl_key.select},
+                 {SDLK_MINUS, &cntrl_key.voldown},
+                 {SDLK_EQUALS, &cntrl_key.volup},
+                 {SDLK_PLUS, &cntrl_key.volup}};
     for (auto& row : table) {
         keys[row.key] = 1;
         cntrlUpdate();
@@ -62,6 +69,38 @@ TEST_F(DesktopTest, KeyboardKeysMapToTheLogicalKeys) {
         keys[row.key] = 0;
         cntrlUpdate();
         EXPECT_EQ(row.state->released, 1) << row.key;
+    }
+}
+
+TEST_F(DesktopTest, SecondKeysShareOneLogicalKeyAndTakeNoKeyOfTheTable) {
+    // Both keys of start down, then one of them let go: one press, still held, no release.
+    Uint8* keys = SDL_GetKeyState(nullptr);
+    keys[SDLK_KP_ENTER] = 1;
+    cntrlUpdate();
+    keys[SDLK_RETURN] = 1;
+    cntrlUpdate();
+    EXPECT_EQ(cntrl_key.start.pressed, 0);
+    keys[SDLK_KP_ENTER] = 0;
+    cntrlUpdate();
+    EXPECT_EQ(cntrl_key.start.held, 1);
+    EXPECT_EQ(cntrl_key.start.released, 0);
+    EXPECT_EQ(cntrl_key.start.frames, 3);
+    keys[SDLK_RETURN] = 0;
+    cntrlUpdate();
+    EXPECT_EQ(cntrl_key.start.released, 1);
+
+    // A second key that were also in the table (or Escape) would do two things at once.
+    for (const BindSecondKey& k : bind_desktop_second_keys) {
+        EXPECT_NE(k.key, SDLK_ESCAPE);
+        for (SDLKey first : bind_desktop_keys)
+            EXPECT_NE(k.key, first) << k.key;
+        // Nothing but its own logical key goes down.
+        keys[k.key] = 1;
+        cntrlUpdate();
+        for (int i = 0; i < CNTRL_KEYS; i++)
+            EXPECT_EQ(cntrlKeyAt(i)->held, i == k.logical ? 1 : 0) << k.key << " " << i;
+        keys[k.key] = 0;
+        cntrlUpdate();
     }
 }
 

@@ -4,7 +4,9 @@
 #include "editor/canvas.h"
 #include "editor/editor.h"
 #include "race/level.h"
+#include "shell/notice.h"
 #include "tests/fixtures/editor/editorsession.h"
+#include "tests/fixtures/screens/screentest.h"
 
 #include <filesystem>
 
@@ -206,12 +208,25 @@ TEST_F(Menus, AMapTheLoaderRefusesLeavesTheMapUnderEdit) {
     tap(KEY_B);
     tap(KEY_B);
     tap(KEY_DOWN, bad);
-    tap(KEY_B); // refused: the question stays
+    tap(KEY_B); // refused: a notice says why, over the question that stays
+    headlessQueueKeys(0, NOTICE_READ_FRAMES);
+    tap(KEY_B);
     tap(KEY_X); // close it
     tap(KEY_X); // back to the canvas
     quitFromCanvas();
+    int noticeFrames = 0;
+    headlessSetFrameHook([&noticeFrames](long) {
+        const std::string title = "Can't edit this map!";
+        for (int y = 44; y < 200; y++)
+            if (screentest::textAt(gfx_screen, 160 - 4 * int(title.size()), y, title)) {
+                noticeFrames++;
+                break;
+            }
+    });
     editor();
+    headlessSetFrameHook(nullptr);
     EXPECT_EQ(headlessQueuedFrames(), 0);
+    EXPECT_EQ(noticeFrames, 1 + NOTICE_READ_FRAMES);
     EXPECT_EQ(lvl.name, "good");
     EXPECT_EQ(editor_mappath, "game/lvl/sq/good.dat");
     EXPECT_EQ(gridRows(), (std::vector<std::string>{">R/", "//<"}));

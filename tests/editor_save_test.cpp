@@ -5,7 +5,9 @@
 #include "editor/editor.h"
 #include "editor/save.h"
 #include "race/level.h"
+#include "shell/notice.h"
 #include "tests/fixtures/editor/editorsession.h"
+#include "tests/fixtures/screens/screentest.h"
 
 #include <filesystem>
 #include <random>
@@ -167,6 +169,52 @@ TEST_F(Saving, SaveMapFromTheMenuWritesThePaintedMap) {
     EXPECT_EQ(headlessQueuedFrames(), 0);
     ASSERT_EQ(gameLoadMap("game/lvl/sq/m.dat"), 1);
     EXPECT_EQ(gridRows(), (std::vector<std::string>{">R/", "//<"}));
+}
+
+TEST_F(Saving, SaveMapThatFailsIsShownOverTheMenuAndTheMapStaysUnderEdit) {
+    testWriteFile("game/lvl/sq/m.dat", levelFile({">//", "//<"}));
+    loadMap("m");
+    tap(KEY_START);
+    tap(KEY_DOWN, 3);
+    tap(KEY_B);
+    tap(KEY_B); // "Save? Perhaps overwrites!" Yes
+    headlessQueueKeys(0, NOTICE_READ_FRAMES);
+    tap(KEY_B); // the notice goes
+    tap(KEY_UP, 3);
+    tap(KEY_B); // "Return to map": the map is still there
+    quitFromCanvas();
+    // Once the map is loaded a folder takes its file's place: no write can succeed, not even as
+    // root.
+    screentest::FrameKeeper frames;
+    frames.keepAll();
+    long saved = -1, noticed = -1, gone = -1;
+    frames.also = [&](long n) {
+        if (editor_maploaded && fs::is_regular_file("game/lvl/sq/m.dat")) {
+            fs::remove("game/lvl/sq/m.dat");
+            fs::create_directory("game/lvl/sq/m.dat");
+        }
+        SDL_Surface* f = frames.at(n);
+        bool notice = false;
+        for (int y = 44; y < 200 && !notice; y++)
+            notice = screentest::textAt(f, 160 - 40, y, "Not saved!");
+        if (screentest::textAt(f, 160 - 36, 120 - 4, "Saving...")) saved = n;
+        if (notice && noticed < 0) {
+            noticed = n;
+            EXPECT_TRUE(screentest::textAt(f, 160 - 80, 25, "MapEditor - Mainmenu"));
+        }
+        if (!notice && noticed > 0 && gone < 0) gone = n;
+        frames.kept.erase(n);
+    };
+    testing::internal::CaptureStderr();
+    editor();
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(headlessQueuedFrames(), 0);
+    EXPECT_NE(err.find("'game/lvl/sq/m.dat' couldn't be written"), std::string::npos) << err;
+    ASSERT_GT(saved, 0);
+    EXPECT_EQ(noticed, saved + 1);
+    // Up for the release of the Yes press and the reading time.
+    EXPECT_EQ(gone, noticed + 1 + NOTICE_READ_FRAMES);
+    EXPECT_EQ(gridRows(), (std::vector<std::string>{">//", "//<"}));
 }
 
 } // namespace

@@ -9,7 +9,9 @@
 #include "race/level.h"
 #include "race/scoring.h"
 #include "shell/media.h"
+#include "shell/notice.h"
 #include "shell/state.h"
+#include "tests/fixtures/screens/screentest.h"
 #include "tests/support/testsupport.h"
 
 #include <filesystem>
@@ -23,16 +25,15 @@ const TestRGB BLACK{0, 0, 0};
 
 // A square picture of one colour.
 SDL_Surface* square(int side, Uint32 rgba) {
-    SDL_Surface* s = SDL_CreateRGBSurface(SDL_SWSURFACE, side, side, 16, 0, 0, 0, 0);
+    SDL_Surface* s =
+        testOwnPicture(SDL_CreateRGBSurface(SDL_SWSURFACE, side, side, 16, 0, 0, 0, 0));
     gfxDrawFilledRectangle(s, 0, 0, side, side, rgba);
     return s;
 }
 
 // A 20-second silent sound, so that a click is still playing when the test looks.
 Mix_Chunk* silentChunk() {
-    static std::vector<std::vector<Uint8>> buffers;
-    buffers.emplace_back(22050 * 4 * 20);
-    return Mix_QuickLoad_RAW(buffers.back().data(), Uint32(buffers.back().size()));
+    return testSilentChunk(20);
 }
 int playing(Mix_Chunk* chunk) {
     int n = 0;
@@ -193,6 +194,48 @@ TEST_F(FinishRun, AMapWithoutARecordIsShownButNotSaved) {
     EXPECT_NE(err.find("not saved"), std::string::npos) << err;
     EXPECT_EQ(lvl.totalResult, 81000);
     EXPECT_FALSE(fs::exists("game/.sav"));
+}
+
+// The row at which text stands centred in frame, or -1.
+int centredRow(SDL_Surface* frame, const std::string& text) {
+    for (int y = 0; frame && y + 8 <= frame->h; y++)
+        if (screentest::textAt(frame, frame->w / 2 - 4 * int(text.size()), y, text)) return y;
+    return -1;
+}
+
+TEST_F(FinishRun, ASaveThatFailsIsShownOverTheResultsUntilB) {
+    // A folder in the save file's place: no write can succeed, not even as root.
+    fs::create_directory("game/.sav");
+    screentest::FrameKeeper frames;
+    frames.keepAll();
+    headlessClearKeys();
+    screentest::idle(NOTICE_READ_FRAMES);
+    screentest::press(KEY_B);
+    screentest::idle(2);
+    headlessQueueKeys(KEY_X);
+    const long first = screentest::nextFrame();
+    testing::internal::CaptureStderr();
+    gameMapFinishScreen();
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(headlessQueuedFrames(), 0);
+    EXPECT_NE(err.find("'game/.sav' couldn't be written"), std::string::npos) << err;
+    // The run stays merged in memory for the next save that works.
+    EXPECT_EQ(sav.results[1].bestTime, 30000);
+    EXPECT_EQ(testReadFile("game/.sav2"),
+              "#a/0/-1/-1/-1/-1/-1/-1/-1/-1\n#moon/0/-1/-1/-1/-1/-1/-1/-1/-1\n");
+
+    // The notice is up from the first frame until the B after the reading time.
+    const long after = first + NOTICE_READ_FRAMES;
+    ASSERT_EQ(frames.last, after + 2);
+    for (long n : {first, after - 1}) {
+        SDL_Surface* f = frames.at(n);
+        EXPECT_TRUE(screentest::textAt(f, 160 - 4 * 24, 25, "You finished 'Red Giant'"));
+        EXPECT_GT(centredRow(f, "Not saved!"), 43) << "frame " << n;
+        EXPECT_GT(centredRow(f, "Press B to go on."), 43) << "frame " << n;
+    }
+    SDL_Surface* f = frames.at(after);
+    EXPECT_EQ(centredRow(f, "Not saved!"), -1);
+    EXPECT_TRUE(screentest::textAt(f, 160 - 4 * 24, 25, "You finished 'Red Giant'"));
 }
 
 // The layout on both screens.

@@ -170,12 +170,9 @@ const BadFile BAD_FILES[] = {
     {"WidthTooLarge", true, "RR\r\n[size]\r\nw=1025\r\nh=1\r\n", "1025 x 1 blocks"},
     {"HeightTooLarge", true, "RR\r\n[size]\r\nw=1\r\nh=99999\r\n", "1 x 99999 blocks"},
     {"NulByte", true, "R\0R\r\n[size]\r\nw=2\r\nh=1\r\n"s, "NUL byte at offset 1"},
-    {"NotText", true, "BM\x36\x04\x01\x02\x03[size]\r\nw=2\r\nh=1\r\n", "not a text file"},
     // 1024 full rows do not fit the settings reader: the [size] after them would be lost.
     {"SettingsCutOff", true, std::string(1024 * 1026, 'R') + "[size]\r\nw=1024\r\nh=1024\r\n",
      "longer than the 1048576 characters"},
-    // A file without settings is a 1 x 1 level, so only an empty one lacks rows.
-    {"Empty", true, "", "ends after 0 of its 1 grid rows"},
 };
 
 void PrintTo(const BadFile& bad, std::ostream* os) {
@@ -216,6 +213,100 @@ TEST_P(LevelBadFile, ClearMessageAndNoGrid) {
         EXPECT_NE(err.find("'bad.dat'"), std::string::npos) << err;
         EXPECT_NE(err.find(bad.problem), std::string::npos) << err;
     }
+}
+
+namespace {
+
+// Files that look damaged but are levels all the same.
+struct PlayedFile {
+    std::string name;
+    std::string bytes;
+    std::vector<std::string> rows;
+    int medal; // [complete] medal as read
+};
+
+const PlayedFile PLAYED_FILES[] = {
+    // Control bytes inside the grid are blocks like any other unknown byte: empty.
+    {"ControlBytesInTheGrid",
+     "\x01\x02\x03>\r\n\x1b\x7f\x08\x1a\r\n\x0c\x05\x06<\r\n[size]\r\nw=4\r\nh=3\r\n"
+     "[complete]\r\nmedal=2\r\n",
+     {"\x01\x02\x03>", "\x1b\x7f\x08\x1a", "\x0c\x05\x06<"},
+     2},
+    // Old editors end a text file with a DOS end-of-file mark.
+    {"DosEndOfFileAfterTheSettings",
+     ">/<\r\n[size]\r\nw=3\r\nh=1\r\n[complete]\r\nmedal=3\r\n\x1a",
+     {">/<"},
+     3},
+    {"DosEndOfFileRightAfterAValue",
+     ">/<\r\n[size]\r\nw=3\r\nh=1\r\n[complete]\r\nmedal=1\x1a",
+     {">/<"},
+     1},
+    // What "New Map" leaves when the editor is left unsaved: a 1 x 1 level of the defaults.
+    {"Empty", "", {"/"}, 0},
+    // Bytes of a picture before the settings: the row takes what fits, the rest is dropped.
+    {"BinaryLookingRow", "BM\x36\x04\x01\x02\x03[size]\r\nw=2\r\nh=1\r\n", {"BM"}, 0},
+};
+
+void PrintTo(const PlayedFile& f, std::ostream* os) {
+    *os << f.name;
+}
+
+class LevelPlayedFile : public testing::TestWithParam<PlayedFile> {};
+
+} // namespace
+
+INSTANTIATE_TEST_SUITE_P(Played, LevelPlayedFile, testing::ValuesIn(PLAYED_FILES),
+                         [](const testing::TestParamInfo<PlayedFile>& info) {
+                             return info.param.name;
+                         });
+
+TEST_P(LevelPlayedFile, LoadsAsTheLevelFormatSaysUnderBothLineRules) {
+    const PlayedFile& f = GetParam();
+    testEnterTempDir();
+    for (int textMode : {0, 1}) {
+        SCOPED_TRACE(textMode ? "text mode" : "handheld");
+        player.startX = player.startY = 0;
+        testWriteFile("level.dat", f.bytes);
+        headlessSetTextMode(textMode);
+        testing::internal::CaptureStderr();
+        std::string problem = "untouched";
+        const int ok = gameLoadMap("level.dat", &problem);
+        const std::string err = testing::internal::GetCapturedStderr();
+        ASSERT_EQ(ok, 1) << err;
+        EXPECT_EQ(err.find("can't be played"), std::string::npos) << err;
+        EXPECT_EQ(problem, "untouched");
+        EXPECT_EQ(rowsOfGrid(), f.rows);
+        EXPECT_EQ(lvl.completeMedal, f.medal);
+        EXPECT_EQ(lvl.direction, 0);
+        EXPECT_EQ(lvl.timeMax, 0);
+        // Nothing but the codes of the table is solid, anywhere in the grid.
+        for (int x = 0; x < lvl.w; x++)
+            for (int y = 0; y < lvl.h; y++) {
+                if (std::string("RGBW").find(lvl.grid[x][y]) != std::string::npos) continue;
+                EXPECT_EQ(gameWallColour(x, y), -1) << x << ", " << y;
+            }
+        player.x = 24 + 12;
+        player.y = 24 + 12;
+        if (f.name == "ControlBytesInTheGrid") {
+            EXPECT_EQ(gamePlayerEnvColl(), 0);
+        }
+    }
+    headlessSetTextMode(0);
+}
+
+TEST(LevelBadFileProblem, TheReasonIsGivenForThePlayerToo) {
+    testEnterTempDir();
+    testWriteFile("bad.dat", "R\0R\r\n[size]\r\nw=2\r\nh=1\r\n"s);
+    std::string problem;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(gameLoadMap("bad.dat", &problem), 0);
+    EXPECT_EQ(gameLoadMap("missing.dat", nullptr), 0);
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(problem, "'bad.dat': it holds a NUL byte at offset 1.");
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(gameLoadMap("missing.dat", &problem), 0);
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(problem, "'missing.dat' couldn't be opened.");
 }
 
 TEST(LevelLoadLimits, LargestSideIsAccepted) {

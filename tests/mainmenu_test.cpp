@@ -6,15 +6,18 @@
 #include "frontend/mainmenu.h"
 #include "race/level.h"
 #include "shell/media.h"
+#include "shell/notice.h"
 #include "shell/state.h"
 #include "tests/fixtures/screens/screentest.h"
 
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <vector>
 
 using namespace screentest;
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -184,6 +187,36 @@ TEST_P(MainMenuTest, NewGameWritesFreshSavesAndShowsTheStory) {
     EXPECT_EQ(game_mm_lastmap, 0);
     EXPECT_EQ(game_gm_cselection, 0);
     EXPECT_EQ(gameLevelHasGrid(), 0);
+}
+
+TEST_P(MainMenuTest, ANewGameThatCannotBeSavedSaysSoBeforeTheStory) {
+    // A folder in the save file's place: no write can succeed, not even as root.
+    fs::create_directory("game/.sav");
+    keys({KEY_LEFT, KEY_B, KEY_LEFT, KEY_B});
+    const long yes = nextFrame() + 11; // the first frame after the Yes
+    idle(NOTICE_READ_FRAMES);
+    keys({KEY_B});        // the notice goes
+    keys({KEY_B, KEY_B}); // the two story pages
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(gameMainmenu(), 1);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(headlessQueuedFrames(), 0);
+    EXPECT_NE(err.find("'game/.sav' couldn't be written"), std::string::npos) << err;
+    const std::string title = "Not saved!";
+    auto noticeIn = [&](long n) {
+        for (int y = 0; y + 8 <= H; y++)
+            if (textAt(frames.at(n), W / 2 - 4 * int(title.size()), y, title)) return true;
+        return false;
+    };
+    EXPECT_FALSE(noticeIn(yes - 1));
+    EXPECT_TRUE(noticeIn(yes));
+    EXPECT_TRUE(noticeIn(yes + NOTICE_READ_FRAMES + 1));
+    EXPECT_FALSE(noticeIn(yes + NOTICE_READ_FRAMES + 2));
+    expectText(yes + NOTICE_READ_FRAMES + 2, W / 2 - 32, 25, "Welcome!");
+    // The game goes on from its fresh records, and the sidequest file was written.
+    EXPECT_EQ(game_mainrunning, 1);
+    EXPECT_EQ(sav.results[0].bestTime, -1);
+    EXPECT_EQ(testReadFile("game/.sav2").rfind("#moon/0/-1/-1/-1/-1/-1/-1/-1/-1\n", 0), 0u);
 }
 
 TEST_P(MainMenuTest, ContinueLoadsTheSaveOrStartsANewGameWithoutOne) {

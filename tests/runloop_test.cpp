@@ -4,6 +4,7 @@
 #include "campaign/savefile.h"
 #include "race/level.h"
 #include "shell/game.h"
+#include "shell/notice.h"
 #include "shell/state.h"
 #include "tests/fixtures/screens/screentest.h"
 
@@ -28,8 +29,8 @@ bool showsCentred(int y, const std::string& text) {
 
 // One letter per presented frame: M main menu, S new-game story, C credits, E editor, G/g the
 // galactic map with/without its texts (g while the display slides in), Q/q the same for the
-// sidequest map, N the notice of a missing campaign, F fuel menu, L level, P pause, X failure
-// screen, B goodbye, ? anything else.
+// sidequest map, N the notice of a missing campaign, K that of a map that can't be played, F fuel
+// menu, L level, P pause, X failure screen, B goodbye, ? anything else.
 char screenOf() {
     if (shows(W / 2 - 76, 25, "Thanks for playing!")) return 'B';
     if (shows(15, H - 30, "New Game") || shows(15, H - 30, "Yes")) return 'M';
@@ -40,6 +41,8 @@ char screenOf() {
     if (shows(W / 2 - 44, H / 2 - 15, "GAME PAUSED")) return 'P';
     if (showsCentred(25, "You failed on First Light!")) return 'X';
     if (showsCentred(H / 2 - 20, "No campaign is installed!")) return 'N';
+    for (int y = 44; y < H - 30; y++)
+        if (showsCentred(y, "Can't play this map!")) return 'K';
     // The story's last frame: its frame alone.
     if (lit(gfx_screen, 15, H / 2) && lit(gfx_screen, W / 2, 43) &&
         !anyLit(gfx_screen, 16, 16, W - 32, 27) && !anyLit(gfx_screen, 16, 44, W - 32, H - 60))
@@ -175,6 +178,40 @@ TEST_F(RunLoopTest, SwitchingMapScreensFliesInWithReentryAndAfterARunWithout) {
     EXPECT_EQ(headlessQueuedFrames(), 0);
     expectScreens("M+S+G+q{113}Q+g{113}G+q+F+Q+M+B+");
     EXPECT_EQ(game_sq_lastmap, 0);
+}
+
+TEST_F(RunLoopTest, ASidequestThatCannotBePlayedIsToldOnScreenAnEmptyOneIsPlayed) {
+    const struct {
+        std::string bytes;
+        bool refused;
+        std::string screens;
+    } cases[] = {
+        {std::string("R\0R\r\n[size]\r\nw=2\r\nh=1\r\n", 19), true, "M+S+G+q+Q+K{60}Q+M+B+"},
+        // The empty file the editor's New Map leaves is a 1 x 1 map of the defaults.
+        {"", false, "M+S+G+q+Q+F+Q+M+B+"},
+    };
+    for (const auto& c : cases) {
+        trace.clear();
+        testWriteFile("game/lvl/sq/moon.dat", c.bytes);
+        newGame();
+        keys({KEY_R}); // to the sidequests
+        idle(130);
+        keys({KEY_B}); // start moon
+        if (c.refused) {
+            idle(NOTICE_READ_FRAMES - 2);
+            keys({KEY_B}); // the notice goes once it has been read
+        } else {
+            keys({KEY_X}); // the fuel menu backs out
+        }
+        keys({KEY_START});
+        exitFromMenu();
+        testing::internal::CaptureStderr();
+        game();
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(headlessQueuedFrames(), 0);
+        expectScreens(c.screens);
+        EXPECT_EQ(err.find("can't be played") != std::string::npos, c.refused) << err;
+    }
 }
 
 TEST_F(RunLoopTest, WithoutACampaignTheMapScreensWaitForThePlayerInsteadOfSpinning) {

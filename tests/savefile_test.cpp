@@ -8,8 +8,11 @@
 #include "tests/support/testsupport.h"
 
 #include <climits>
+#include <csignal>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 
 namespace fs = std::filesystem;
 
@@ -209,31 +212,60 @@ TEST(SaveFile, MillionFlagAndMissingFiles) {
     expectRecord(sav2[0], gameResetResult("moon"));
 }
 
+// A disk that takes at most limit bytes per file, as a full one would: no write can succeed, not
+// even as root, and nothing falls back to writing in place. The save files are made longer than
+// the messages, which go into a captured file of their own.
+struct FileSizeLimit {
+    rlimit old{};
+    explicit FileSizeLimit(rlim_t limit) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &old);
+        rlimit now = old;
+        now.rlim_cur = limit;
+        setrlimit(RLIMIT_FSIZE, &now);
+    }
+    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &old); }
+};
+
 TEST(SaveFile, AFailedSaveIsReportedAndKeepsTheOldFiles) {
-    setUp(1, {"moon"});
+    std::vector<std::string> names;
+    for (int i = 0; i < 100; i++)
+        names.push_back("moon" + std::to_string(i));
+    setUp(200, names);
+    headlessSetTextMode(0);
     gameResetSav();
     ASSERT_TRUE(gameSaveSav());
     const std::string oldSav = testReadFile("game/.sav"), oldSav2 = testReadFile("game/.sav2");
-    // A directory where the temporary file would go: no write can succeed, not even as root.
-    fs::create_directory("game/.sav.tmp");
-    fs::create_directory("game/.sav2.tmp");
+    ASSERT_GT(oldSav.size(), oldSav2.size() + 1000);
+    ASSERT_GT(oldSav2.size(), 2000u);
     sav.results[0] = record(1, 1, 1, 1, 1, 1, 1, 1, 1);
     sav2[0].completed = 1;
+    std::string problem;
     testing::internal::CaptureStderr();
-    EXPECT_FALSE(gameSaveSav());
+    {
+        FileSizeLimit full(1000);
+        EXPECT_FALSE(gameSaveSav(&problem));
+    }
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_NE(err.find("'game/.sav'"), std::string::npos) << err;
     EXPECT_NE(err.find("'game/.sav2'"), std::string::npos) << err;
+    EXPECT_NE(err.find("temporary copy"), std::string::npos) << err;
+    // The player is told of the first file that failed, and why.
+    EXPECT_EQ(problem.find("'game/.sav': File too large"), 0u) << problem;
     EXPECT_EQ(testReadFile("game/.sav"), oldSav);
     EXPECT_EQ(testReadFile("game/.sav2"), oldSav2);
+    EXPECT_FALSE(fs::exists("game/.sav.tmp"));
 
     // One file failing does not keep the other from being saved.
-    fs::remove("game/.sav2.tmp");
     testing::internal::CaptureStderr();
-    EXPECT_FALSE(gameSaveSav());
+    {
+        FileSizeLimit full(oldSav2.size() + 500);
+        EXPECT_FALSE(gameSaveSav());
+    }
     testing::internal::GetCapturedStderr();
     EXPECT_EQ(testReadFile("game/.sav"), oldSav);
-    EXPECT_EQ(testReadFile("game/.sav2"), "#moon/1/-1/-1/-1/-1/-1/-1/-1/-1\n");
+    EXPECT_EQ(testReadFile("game/.sav2").substr(0, 16), "#moon0/1/-1/-1/-");
+    EXPECT_EQ(testReadFile("game/.sav2").size(), oldSav2.size());
 
     // No game/ folder at all.
     fs::remove_all("game");
@@ -254,11 +286,129 @@ TEST(SaveFile, ASaveInterruptedBeforeTheRenameLeavesTheOldFile) {
     gameLoadSav();
     expectRecord(sav.results[0], record(1, 1, 1, 1, 1, 1, 1, 1, 1));
     expectRecord(sav2[0], gameResetResult("moon"));
-    // The next save goes through in spite of the leftovers.
+    // The next save goes through in spite of the leftovers, and removes them.
     sav.results[0].bestTime = 2;
     ASSERT_TRUE(gameSaveSav());
+    EXPECT_FALSE(fs::exists("game/.sav.tmp"));
+    EXPECT_FALSE(fs::exists("game/.sav2.tmp"));
     gameLoadSav();
     EXPECT_EQ(sav.results[0].bestTime, 2);
+}
+
+namespace {
+
+mode_t modeOf(const std::string& path) {
+    struct stat st {};
+    return stat(path.c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
+}
+
+// Saves where a plain in-place write and the atomic replacement used to differ: behind links, in
+// a folder the player may not write to, and of files with modes of their own. Each runs as a
+// player (root ignores file modes) over the files of a first save.
+struct PlayerCase {
+    const char* name;
+    void (*arrange)();
+    bool saved;         // gameSaveSav succeeds
+    std::string savAt;  // where the campaign file's bytes end up
+    std::string sav2At; // where the sidequest file's bytes end up
+    mode_t savMode;     // mode of the campaign file afterwards
+    bool savNew;        // the campaign file holds the new results
+    const char* said;   // part of the message when not saved
+};
+
+const std::string NEW_SAV = std::string("#0\n#1/5/5/5/5/1/1/1/1\n");
+const std::string NEW_SAV2 = std::string("#moon/1/-1/-1/-1/-1/-1/-1/-1/-1\n");
+
+void linkToCard() {
+    fs::create_directory("card");
+    fs::rename("game/.sav", "card/quorix.sav");
+    fs::create_symlink("../card/quorix.sav", "game/.sav");
+    // An absolute link to a file that is not there yet.
+    fs::remove("game/.sav2");
+    fs::create_symlink(fs::absolute("card/quorix.sav2"), "game/.sav2");
+    chmod("card/quorix.sav", 0640);
+}
+
+const PlayerCase PLAYER_CASES[] = {
+    {"ThroughLinksToTheirTargets", linkToCard, true, "card/quorix.sav", "card/quorix.sav2", 0640,
+     true, ""},
+    {"InPlaceInAFolderThatCannotBeWritten", [] { chmod("game", 0555); }, true, "game/.sav",
+     "game/.sav2", 0644, true, ""},
+    {"NotAtAllWhereNoFileCanBeMade",
+     [] {
+         fs::remove("game/.sav");
+         fs::remove("game/.sav2");
+         chmod("game", 0555);
+     },
+     false, "", "", 0, false, "writing in place"},
+    {"ReadOnlyFileIsRefusedAndKeepsItsMode", [] { chmod("game/.sav", 0444); }, false, "game/.sav",
+     "game/.sav2", 0444, false, "Permission denied (the file may not be written"},
+    {"ModesAreKept",
+     [] {
+         chmod("game/.sav", 0600);
+         chmod("game/.sav2", 0604);
+     },
+     true, "game/.sav", "game/.sav2", 0600, true, ""},
+    {"StaleTemporaryFilesGo",
+     [] {
+         testWriteFile("game/.sav.tmp", "#0\n#9");
+         chmod("game/.sav.tmp", 0444);
+         fs::create_symlink("elsewhere", "game/.sav2.tmp");
+     },
+     true, "game/.sav", "game/.sav2", 0644, true, ""},
+};
+
+void PrintTo(const PlayerCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class SaveAsPlayer : public testing::TestWithParam<PlayerCase> {};
+
+} // namespace
+
+INSTANTIATE_TEST_SUITE_P(Cases, SaveAsPlayer, testing::ValuesIn(PLAYER_CASES),
+                         [](const testing::TestParamInfo<PlayerCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+TEST_P(SaveAsPlayer, BehavesAsAPlainWriteWouldWhereTheReplacementCannot) {
+    const PlayerCase& c = GetParam();
+    setUp(1, {"moon"});
+    headlessSetTextMode(0);
+    umask(022);
+    const int status = testAsPlayer([&c] {
+        gameResetSav();
+        ASSERT_TRUE(gameSaveSav());
+        const std::string oldSav = testReadFile("game/.sav");
+        c.arrange();
+        sav.results[0] = record(1, 5, 5, 5, 5, 1, 1, 1, 1);
+        sav2[0].completed = 1;
+        std::string problem;
+        testing::internal::CaptureStderr();
+        const bool saved = gameSaveSav(&problem);
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(saved, c.saved) << err;
+        if (c.saved) {
+            EXPECT_EQ(err, "");
+        } else {
+            EXPECT_NE(err.find(c.said), std::string::npos) << err;
+            EXPECT_NE(problem.find(c.said), std::string::npos) << problem;
+        }
+        if (!c.savAt.empty()) {
+            EXPECT_EQ(testReadFile(c.savAt), c.savNew ? NEW_SAV : oldSav);
+            EXPECT_EQ(modeOf(c.savAt), c.savMode);
+            EXPECT_EQ(testReadFile(c.sav2At), NEW_SAV2);
+        }
+        // The links are still links, and nothing is left beside the files.
+        EXPECT_EQ(fs::is_symlink("game/.sav"), c.savAt.rfind("card/", 0) == 0);
+        for (const char* dir : {"game", "card"}) {
+            if (!fs::exists(dir)) continue;
+            for (const auto& entry : fs::directory_iterator(dir))
+                EXPECT_NE(entry.path().extension(), ".tmp") << entry.path();
+        }
+    });
+    ASSERT_NE(status, 2) << "root's privileges could not be given up";
+    EXPECT_EQ(status, 0);
 }
 
 TEST(SaveFile, SidequestIdIsTheFirstExactName) {

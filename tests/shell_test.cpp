@@ -108,9 +108,10 @@ class RotationTest : public ::testing::Test {
         SurfacePtr ship(SDL_CreateRGBSurface(SDL_SWSURFACE, 16, 16, 32, 0, 0, 0, 0));
         SDL_Rect bar{8, 7, 8, 2};
         SDL_FillRect(ship.get(), &bar, SDL_MapRGB(ship->format, 255, 255, 255));
-        media.player_image = SDL_DisplayFormat(ship.get());
+        media.player_image = testOwnPicture(SDL_DisplayFormat(ship.get()));
         SDL_SetColorKey(media.player_image, SDL_SRCCOLORKEY, 0);
         gameBuildRotations();
+        testOwnPicture(media.player_rotations);
     }
     // Brightest column/row of frame n of the strip.
     bool lit(int n, int x, int y) {
@@ -240,9 +241,35 @@ static void noScreen() {
 }
 
 TEST(ProgramTest, NoVideoModeEndsWithAnErrorStatusAndAClearLine) {
-    std::string err;
-    int status = testInChild(noScreen, &err);
-    EXPECT_NE(status, 0);
-    EXPECT_NE(err.find("Could not initialize SDL_Video: "), std::string::npos);
-    EXPECT_NE(err.find("no screen could be opened"), std::string::npos);
+    testEnterTempDir(true);
+    // The window icon is set before the mode: with no video driver it must be left alone.
+    for (bool icon : {false, true}) {
+        if (icon) {
+            SurfacePtr pic(
+                SDL_CreateRGBSurface(SDL_SWSURFACE, 32, 32, 24, 0xFF0000, 0xFF00, 0xFF, 0));
+            ASSERT_EQ(SDL_SaveBMP(pic.get(), "icon32.bmp"), 0);
+        }
+        std::string err;
+        int status = testInChild(noScreen, &err);
+        EXPECT_EQ(status, 1) << icon;
+        EXPECT_NE(err.find("Could not initialize SDL_Video: "), std::string::npos) << icon;
+        EXPECT_NE(err.find("no screen could be opened"), std::string::npos) << icon;
+    }
+}
+
+static void programWithoutGameFolder() {
+    std::exit(gameProgramMain());
+}
+
+TEST(ProgramTest, NoGameFolderEndsWithStatusOneBeforeAnyScreenOpens) {
+    testEnterTempDir();
+    // A file of that name is no folder either.
+    for (bool plainFile : {false, true}) {
+        if (plainFile) testWriteFile("game", "");
+        std::string err;
+        EXPECT_EQ(testInChild(programWithoutGameFolder, &err), 1) << plainFile;
+        EXPECT_NE(err.find("there is no 'game' folder in the working directory"), std::string::npos)
+            << err;
+        EXPECT_EQ(err.find("SDL_Video"), std::string::npos) << err;
+    }
 }

@@ -56,18 +56,30 @@ cp "$fixtures/game/etc/tips.dat" "$work/game/etc/"
 mkdir -p "$out_dir"
 rm -f "$out_dir"/*.png
 
-# A display of our own: Xvfb picks a free number and tells it through a file descriptor.
-exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 1024x768x16 -nolisten tcp >"$work/xvfb.txt" 2>&1 &
-xvfb_pid=$!
-exec 3>&-
-for _ in $(seq 1 $((WAIT * 10))); do
-  [ -s "$work/display" ] && break
-  kill -0 "$xvfb_pid" 2>/dev/null || { cat "$work/xvfb.txt"; fail "Xvfb did not start"; }
-  sleep 0.1
+# A display of our own. Xvfb's -displayfd takes no lock file, so two of them at once can share
+# a number (one of them then serves the other's clients): numbers are tried from a random start,
+# and Xvfb's lock file refuses one that another server holds.
+display=""
+for try in $(seq 0 49); do
+  n=$((100 + (RANDOM + try) % 800))
+  [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
+  Xvfb ":$n" -screen 0 1024x768x16 -nolisten tcp >"$work/xvfb.txt" 2>&1 &
+  xvfb_pid=$!
+  for _ in $(seq 1 $((WAIT * 10))); do
+    [ -e "/tmp/.X11-unix/X$n" ] && break
+    kill -0 "$xvfb_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  if kill -0 "$xvfb_pid" 2>/dev/null && [ -e "/tmp/.X11-unix/X$n" ]; then
+    display=:$n
+    break
+  fi
+  kill "$xvfb_pid" 2>/dev/null
+  wait "$xvfb_pid" 2>/dev/null
+  xvfb_pid=""
 done
-[ -s "$work/display" ] || fail "Xvfb gave no display number"
-export DISPLAY=":$(head -n1 "$work/display")"
+[ -n "$display" ] || { cat "$work/xvfb.txt"; fail "Xvfb did not start"; }
+export DISPLAY=$display
 
 shot_file="$work/shot.png"
 # Takes a screenshot into shot_file; with a name, keeps a copy in the output folder.

@@ -11,6 +11,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <sstream>
 #include <sys/wait.h>
@@ -140,4 +141,26 @@ void testSetGrid(const std::vector<std::string>& rows) {
     for (int y = 0; y < lvl.h; y++)
         for (int x = 0; x < lvl.w; x++)
             lvl.grid[size_t(x)][size_t(y)] = rows[size_t(y)][size_t(x)];
+}
+
+int testAsPlayer(const std::function<void()>& fn) {
+    std::fflush(nullptr);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        if (geteuid() == 0) {
+            const uid_t nobody = 65534;
+            std::error_code ec;
+            if (lchown(".", nobody, nobody) != 0) _exit(2);
+            for (const auto& entry : fs::recursive_directory_iterator(".", ec))
+                if (lchown(entry.path().c_str(), nobody, nobody) != 0) _exit(2);
+            if (setgroups(0, nullptr) != 0 || setgid(nobody) != 0 || setuid(nobody) != 0) _exit(2);
+            if (geteuid() == 0) _exit(2);
+        }
+        fn();
+        std::fflush(nullptr);
+        _exit(testing::Test::HasFailure() ? 1 : 0);
+    }
+    int status = 0;
+    if (pid < 0 || waitpid(pid, &status, 0) != pid) return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }

@@ -1,6 +1,7 @@
 // mkmedia: writes every picture and sound of the game into the ready-to-run folder given as its
 // one argument. The output depends only on this program's source. With --scene it writes instead
-// review scenes (a made-up level at a few frames) into one BMP.
+// review scenes (a made-up level at a few frames) into one BMP; with --icons the application
+// icons of the desktop, in the icon theme's folders.
 #include "pictures.h"
 #include "scene.h"
 #include "sounds.h"
@@ -35,8 +36,18 @@ int main(int argc, char** argv) {
             imgBlit(sheet, sceneDraw(pics, frames[k], 320, 240), 0, k * 244);
         return writeFile(argv[2], bmpEncode(sheet, KEY_NONE)) ? 0 : 1;
     }
+    if (argc == 3 && std::string(argv[1]) == "--icons") {
+        // The icon theme's layout: one folder per size.
+        bool ok = true;
+        for (int size : {32, 48, 64, 128, 256}) {
+            const std::string dir = std::to_string(size) + "x" + std::to_string(size);
+            ok = store(argv[2], dir + "/apps/quorix.png", pngEncode(picAppIcon(size))) && ok;
+        }
+        return ok ? 0 : 1;
+    }
     if (argc != 2) {
-        std::fprintf(stderr, "usage: mkmedia RUN_DIR | mkmedia --scene OUT.bmp\n");
+        std::fprintf(stderr,
+                     "usage: mkmedia RUN_DIR | mkmedia --scene OUT.bmp | mkmedia --icons DIR\n");
         return 2;
     }
     std::filesystem::path root = argv[1];

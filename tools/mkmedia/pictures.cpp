@@ -694,16 +694,19 @@ Image splashPicture(const Image& title) {
     return img;
 }
 
-Image iconWindowPicture() {
-    Image img = imgMake(32, 32);
+// Drawn on a 32-unit square at any size: the window icon and the desktop's application icons.
+Image iconWindowPicture(int size = 32) {
+    const double k = size / 32.0;
+    Image img = imgMake(size, size);
     imgPaint(
-        img, 0, 0, 32, 32,
-        [](double x, double y) {
-            return paint(mix(rgb(10, 14, 40), rgb(30, 20, 70), (x + y) / 64.0));
+        img, 0, 0, size, size,
+        [k](double x, double y) {
+            return paint(mix(rgb(10, 14, 40), rgb(30, 20, 70), (x / k + y / k) / 64.0));
         },
         1);
     paintStars(img, 6, 99u);
-    imgPaint(img, 0, 0, 32, 32, [](double x, double y) {
+    imgPaint(img, 0, 0, size, size, [k](double px, double py) {
+        const double x = px / k, y = py / k;
         double ang = 0.7, cx = 18, cy = 14;
         double dx = x - cx, dy = y - cy;
         double along = -(dx * std::cos(ang) - dy * std::sin(ang));
@@ -749,6 +752,10 @@ Image countdownPicture() {
 }
 
 } // namespace
+
+Image picAppIcon(int size) {
+    return iconWindowPicture(size);
+}
 
 bool picInWallDisc(double x, double y) {
     return std::hypot(x - 12, y - 12) <= 11;

@@ -14,6 +14,8 @@ struct Picture {
 };
 
 std::vector<Picture> picAll();
+// The window icon's picture at size x size pixels.
+Image picAppIcon(int size);
 
 // The collision shape of a wall's rounded half: a pixel centre (x, y) inside the 24 x 24 square
 // belongs to the core disc of radius 11 around (12, 12).

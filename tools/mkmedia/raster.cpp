@@ -131,6 +131,75 @@ std::string bmpEncode(const Image& img, KeyKind key) {
     return s;
 }
 
+namespace {
+
+uint32_t pngCrc(const std::string& bytes, size_t from) {
+    uint32_t c = 0xFFFFFFFFu;
+    for (size_t i = from; i < bytes.size(); i++) {
+        c ^= static_cast<unsigned char>(bytes[i]);
+        for (int k = 0; k < 8; k++)
+            c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1u)));
+    }
+    return c ^ 0xFFFFFFFFu;
+}
+
+void putBE32(std::string& s, uint32_t v) {
+    for (int shift = 24; shift >= 0; shift -= 8)
+        s.push_back(static_cast<char>((v >> shift) & 0xFF));
+}
+
+void pngChunk(std::string& out, const char* type, const std::string& data) {
+    putBE32(out, static_cast<uint32_t>(data.size()));
+    const size_t from = out.size();
+    out += type;
+    out += data;
+    putBE32(out, pngCrc(out, from));
+}
+
+} // namespace
+
+std::string pngEncode(const Image& img) {
+    // Rows of filter byte 0 and straight RGBA; the coverage is the alpha.
+    std::string raw;
+    for (int y = 0; y < img.h; y++) {
+        raw.push_back('\0');
+        for (int x = 0; x < img.w; x++) {
+            const Rgba& p = img.px[static_cast<size_t>(y) * img.w + x];
+            const double a = clamp01(p.a);
+            const double k = a > 0 ? 1.0 / a : 0.0;
+            for (double v : {p.r * k, p.g * k, p.b * k, a})
+                raw.push_back(static_cast<char>(toByte(v)));
+        }
+    }
+    // A zlib stream of stored blocks: the icons are small, and no compressor is needed.
+    std::string z = "\x78\x01";
+    for (size_t at = 0; at < raw.size(); at += 65535) {
+        const size_t n = std::min<size_t>(65535, raw.size() - at);
+        z.push_back(at + n >= raw.size() ? '\x01' : '\x00');
+        for (uint32_t v : {static_cast<uint32_t>(n), static_cast<uint32_t>(~n & 0xFFFF)}) {
+            z.push_back(static_cast<char>(v & 0xFF));
+            z.push_back(static_cast<char>((v >> 8) & 0xFF));
+        }
+        z.append(raw, at, n);
+    }
+    uint32_t s1 = 1, s2 = 0;
+    for (char c : raw) {
+        s1 = (s1 + static_cast<unsigned char>(c)) % 65521;
+        s2 = (s2 + s1) % 65521;
+    }
+    putBE32(z, (s2 << 16) | s1);
+
+    std::string ihdr;
+    putBE32(ihdr, static_cast<uint32_t>(img.w));
+    putBE32(ihdr, static_cast<uint32_t>(img.h));
+    ihdr += std::string("\x08\x06\x00\x00\x00", 5); // 8 bits, RGBA, no interlace
+    std::string out = "\x89PNG\r\n\x1a\n";
+    pngChunk(out, "IHDR", ihdr);
+    pngChunk(out, "IDAT", z);
+    pngChunk(out, "IEND", "");
+    return out;
+}
+
 bool writeFile(const std::string& path, const std::string& bytes) {
     std::ofstream f(path, std::ios::binary | std::ios::trunc);
     if (!f) return false;

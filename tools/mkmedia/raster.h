@@ -39,6 +39,8 @@ void imgBlit(Image& dst, const Image& src, int x, int y);
 // nudged off it, so nothing opaque turns transparent after the display conversion.
 enum KeyKind { KEY_MAGENTA, KEY_BLACK, KEY_NONE };
 std::string bmpEncode(const Image& img, KeyKind key);
+// 8-bit RGBA PNG, the coverage as alpha (for the desktop's application icons).
+std::string pngEncode(const Image& img);
 bool writeFile(const std::string& path, const std::string& bytes);
 
 // Colours.
