@@ -47,7 +47,8 @@ void freeOwned() {
 class FreshGame : public testing::EmptyTestEventListener {
     void OnTestStart(const testing::TestInfo&) override { testFreshGame(); }
     void OnTestEnd(const testing::TestInfo&) override {
-        Mix_HaltChannel(-1);
+        // A test may have closed audio itself; the mixer has no channels to halt then.
+        if (Mix_QuerySpec(nullptr, nullptr, nullptr)) Mix_HaltChannel(-1);
         freeOwned();
         // No test may leave another its pictures: the media set points at nothing.
         media = MediaSet{};
