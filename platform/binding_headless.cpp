@@ -32,6 +32,8 @@ void headlessReset() {
     headlessResetClock();
     headlessSetTextMode(0);
     headlessSetFrameHook(nullptr);
+    headlessSetKeyReader(nullptr);
+    headlessSetRandomSeed(false);
 }
 void headlessQueueKeys(unsigned mask, int frames) {
     for (int i = 0; i < frames; i++)

@@ -89,6 +89,10 @@ void sfxControlVolume() {
         Mix_Volume(c, int(sfxVolume));
 }
 
+void sfxHaltAll() {
+    if (openCount() > 0) Mix_HaltChannel(-1);
+}
+
 void sfxShutdown() {
     if (openCount() == 0) return;
     Mix_HaltChannel(-1);

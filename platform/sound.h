@@ -13,6 +13,9 @@ extern double sfxVolume;
 // arranges for sfxShutdown and SDL_Quit at the exit of this process (not of forked children), so
 // that no program ends with the mixer's thread still running.
 void sfxInit();
+// Halts every channel; nothing when audio is closed (SDL_mixer's own halt then reads freed
+// channels).
+void sfxHaltAll();
 // Halts every channel and closes audio as often as it was opened; nothing when it is closed.
 void sfxShutdown();
 // Loads a WAV whose header passes sfxCheckWAV; null on failure: silently for a missing file or
