@@ -64,14 +64,45 @@ SDL_Surface* gfxLoadBMP(const std::string& path) {
     return converted;
 }
 
+namespace {
+
+// geoLimit(v, 0, max) and geoRectcoll of gfxDrawSprite in integers: every operand is an integer
+// that a double holds exactly, so the results are the same without a floating-point operation
+// (a library call each on the handheld). 64 bits keep every sum from overflowing.
+long long limitToZeroAnd(long long v, long long max) {
+    if (0 > max) return v;
+    if (v > max) return max;
+    if (v < 0) return 0;
+    return v;
+}
+
+bool rectsOverlap(long long x1, long long y1, long long w1, long long h1, long long w2,
+                  long long h2) {
+    const long long minX = x1 < 0 ? x1 : 0, maxX = x1 + w1 > w2 ? x1 + w1 : w2;
+    const long long minY = y1 < 0 ? y1 : 0, maxY = y1 + h1 > h2 ? y1 + h1 : h2;
+    return w1 + w2 > maxX - minX && h1 + h2 > maxY - minY;
+}
+
+} // namespace
+
 void gfxDrawSprite(SDL_Surface* dst, SDL_Surface* src, const SDL_Rect* rect, int x, int y) {
     if (!dst || !src) return;
     SDL_Rect source = rect ? *rect : SDL_Rect{0, 0, Uint16(src->w), Uint16(src->h)};
-    double w = geoLimit(source.w, 0, double(dst->w) - x);
-    double h = geoLimit(source.h, 0, double(dst->h) - y);
-    int cw = int(w), ch = int(h);
-    if (!geoRectcoll(x, y, cw, ch, 0, 0, dst->w, dst->h)) return;
-    if (double(dst->w) - x < 0 || double(dst->h) - y < 0) return;
+    int cw, ch;
+    if (plainDrawing) {
+        double w = geoLimit(source.w, 0, double(dst->w) - x);
+        double h = geoLimit(source.h, 0, double(dst->h) - y);
+        cw = int(w);
+        ch = int(h);
+        if (!geoRectcoll(x, y, cw, ch, 0, 0, dst->w, dst->h)) return;
+        if (double(dst->w) - x < 0 || double(dst->h) - y < 0) return;
+    } else {
+        const long long roomX = (long long)dst->w - x, roomY = (long long)dst->h - y;
+        cw = int(limitToZeroAnd(source.w, roomX));
+        ch = int(limitToZeroAnd(source.h, roomY));
+        if (!rectsOverlap(x, y, cw, ch, dst->w, dst->h)) return;
+        if (roomX < 0 || roomY < 0) return;
+    }
     SDL_Rect from{source.x, source.y, Uint16(cw), Uint16(ch)};
     SDL_Rect to{Sint16(x), Sint16(y), Uint16(cw), Uint16(ch)};
     SDL_UpperBlit(src, &from, dst, &to);

@@ -3,7 +3,11 @@
 
 // Brings up video, sound and input, shows the splash and runs the game. Returns the exit status.
 int gameProgramMain();
-// The top-level run loop; returns after the goodbye screen.
+// The top-level run loop; returns after the goodbye screen. The same as gameStartUp, then gameRun.
 void game();
+// Everything loaded before the main menu: set-up, media, the campaign graph, the sidequest list.
+void gameStartUp();
+// The main menu and what it leads to, until the goodbye screen has been left.
+void gameRun();
 // Process exit handler: closes the streams, SDL_Quit, hands over to the handheld's menu program.
 void terminate();
