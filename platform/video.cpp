@@ -60,7 +60,8 @@ SDL_Surface* gfxLoadBMP(const std::string& path) {
         std::fprintf(stderr, "ERROR! 'gLoadBMP()' failed loading '%s' !\n", path.c_str());
         return nullptr;
     }
-    SDL_SetColorKey(converted, SDL_SRCCOLORKEY, SDL_MapRGB(converted->format, 255, 0, 128));
+    SDL_SetColorKey(converted, SDL_SRCCOLORKEY | (plainDrawing ? 0 : SDL_RLEACCEL),
+                    SDL_MapRGB(converted->format, 255, 0, 128));
     return converted;
 }
 
@@ -284,20 +285,30 @@ Uint32 gfxRGB(int r, int g, int b) {
 }
 
 Uint32 gfxGetPixel(SDL_Surface* s, int x, int y) {
+    // A run-length encoded picture keeps no pixels until it is locked.
+    const bool lock = SDL_MUSTLOCK(s);
+    if (lock && SDL_LockSurface(s) != 0) return 0;
     const Uint8* p =
         static_cast<const Uint8*>(s->pixels) + y * s->pitch + x * s->format->BytesPerPixel;
+    Uint32 v = 0;
     switch (s->format->BytesPerPixel) {
     case 1:
-        return *p;
+        v = *p;
+        break;
     case 2:
-        return *reinterpret_cast<const Uint16*>(p);
+        v = *reinterpret_cast<const Uint16*>(p);
+        break;
     case 3:
-        return Uint32(p[0]) | Uint32(p[1]) << 8 | Uint32(p[2]) << 16;
+        v = Uint32(p[0]) | Uint32(p[1]) << 8 | Uint32(p[2]) << 16;
+        break;
     case 4:
-        return *reinterpret_cast<const Uint32*>(p);
+        v = *reinterpret_cast<const Uint32*>(p);
+        break;
     default:
-        return 0;
+        break;
     }
+    if (lock) SDL_UnlockSurface(s);
+    return v;
 }
 
 GfxAnimation gfxLoadAnimation(const std::string& path) {
