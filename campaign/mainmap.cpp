@@ -8,12 +8,23 @@ MainMap mainmap;
 
 static const char* const MAINMAP_PATH = "game/lvl/mm/main.dat";
 
+// The galactic map draws with differences of positions in int; a plane this wide is far more
+// than any campaign needs and keeps them clear of overflow.
+static int mainmapCoordinate(int v, int node, const char* key) {
+    if (v >= -MAINMAP_COORD_LIMIT && v <= MAINMAP_COORD_LIMIT) return v;
+    const int kept = v < 0 ? -MAINMAP_COORD_LIMIT : MAINMAP_COORD_LIMIT;
+    std::fprintf(stderr,
+                 "'gameLoadMainmap()': %s=%i of node %i lies beyond the map's edge; %i is used!\n",
+                 key, v, node, kept);
+    return kept;
+}
+
 static MainMapEntry mainmapReadNode(IniFile* ini, int i, int count) {
     const std::string section = "map" + std::to_string(i);
     MainMapEntry e;
     e.name = iniGetStr(ini, section, "name", "ERROR!");
-    e.x = iniGetInt(ini, section, "x", 0);
-    e.y = iniGetInt(ini, section, "y", 0);
+    e.x = mainmapCoordinate(iniGetInt(ini, section, "x", 0), i, "x");
+    e.y = mainmapCoordinate(iniGetInt(ini, section, "y", 0), i, "y");
     const int keys = iniNKeys(ini, section, "path");
     for (int k = 0; k < keys; k++) {
         int target = iniGetInt(ini, section, "path" + std::to_string(k), 0);

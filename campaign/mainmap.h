@@ -4,6 +4,9 @@
 #include <string>
 #include <vector>
 
+// Node positions are kept within this distance of the origin on either axis.
+constexpr int MAINMAP_COORD_LIMIT = 1000000;
+
 struct MainMapEntry {
     int x, y;
     std::string name;

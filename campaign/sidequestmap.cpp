@@ -12,6 +12,7 @@
 #include "shell/stars.h"
 #include "shell/state.h"
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -127,16 +128,26 @@ double toScreenY(double py) {
     return py - camera.y + screenH() / 2;
 }
 
+// The sidequests whose node or line can reach the screen: a long row (hundreds of maps) is far
+// wider than the coordinates the drawing takes, and most of it is out of sight anyway.
+void visibleQuests(int count, int& first, int& last) {
+    const double left = camera.x - screenW() / 2 - SPACING, right = camera.x + screenW() / 2;
+    first = left <= 0 ? 0 : int(std::min(left / SPACING, double(count)));
+    last = right < 0 ? -1 : int(std::min(right / SPACING + 1, double(count - 1)));
+}
+
 void sidequestDraw() {
     const int count = questCount();
+    int first = 0, last = -1;
+    visibleQuests(count, first, last);
     gameDrawStars();
-    for (int i = 0; i < count; i++) {
+    for (int i = first; i <= last; i++) {
         gameMapDrawCentred(media.map_node, SPACING * i, 0);
         if (i < count - 1)
             gfxDrawLine(gfx_screen, int(toScreenX(SPACING * i + 24)), int(toScreenY(0)),
                         int(toScreenX(SPACING * i + 126)), int(toScreenY(0)), PATH_GREY);
     }
-    for (int i = 0; i < count; i++)
+    for (int i = first; i <= last; i++)
         if (questResult(i).completed == 0)
             gameMapDrawCentred(media.map_uncompleted, SPACING * i, 0);
     gameMapDrawCentred(media.map_marked, SPACING * sq.cursor, 0);

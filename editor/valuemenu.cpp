@@ -9,9 +9,12 @@
 #include "platform/video.h"
 #include "race/geometry.h"
 #include "race/level.h"
+#include "race/recorder.h"
 #include "shell/media.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 
 namespace {
@@ -312,8 +315,17 @@ void valueRename(const ValueMenu& m) {
     std::error_code ec;
     if (!std::filesystem::equivalent(oldPath, editor_mappath, ec))
         std::remove(editor_mappath.c_str());
-    // Only the map's own file moves; a new map that found void.dat taken has none yet.
+    // Only the map's own file moves; a new map that found void.dat taken has none yet. Its best
+    // run's recording goes with it.
     editor_ownfile = editor_ownfile && std::rename(oldPath.c_str(), editor_mappath.c_str()) == 0;
+    if (editor_ownfile) {
+        const std::string oldRec = recSidequestPath(m.oldName), newRec = recSidequestPath(lvl.name);
+        if (std::rename(oldRec.c_str(), newRec.c_str()) != 0 && errno != ENOENT)
+            std::fprintf(stderr,
+                         "'editorValuemenu()': the recording '%s' couldn't be moved to "
+                         "'%s' (%s)!\n",
+                         oldRec.c_str(), newRec.c_str(), std::strerror(errno));
+    }
     gameFreeSidequestList();
     gameLoadSidequestList();
 }

@@ -10,10 +10,12 @@ namespace {
 int screenW = 320, screenH = 240;
 int textMode = 0;
 bool escapeNext = false;
+std::function<unsigned(const Uint8*)> keyReader;
 std::deque<unsigned> script;
 Uint32 clockMs = 0;
 unsigned clockRemainder = 0; // thousandths of a frame's 1000/60 ms carried to the next frame
 long framesPresented = 0;
+bool clockHeld = false;
 std::function<void(long)> frameHook;
 bool seedFixed = false;
 unsigned seed = 0;
@@ -22,6 +24,14 @@ unsigned seed = 0;
 void headlessSetScreen(int w, int h) {
     screenW = w;
     screenH = h;
+}
+void headlessReset() {
+    headlessSetScreen(320, 240);
+    headlessClearKeys();
+    escapeNext = false;
+    headlessResetClock();
+    headlessSetTextMode(0);
+    headlessSetFrameHook(nullptr);
 }
 void headlessQueueKeys(unsigned mask, int frames) {
     for (int i = 0; i < frames; i++)
@@ -32,6 +42,9 @@ void headlessClearKeys() {
 }
 int headlessQueuedFrames() {
     return int(script.size());
+}
+void headlessSetKeyReader(std::function<unsigned(const Uint8*)> reader) {
+    keyReader = std::move(reader);
 }
 void headlessPressEscape() {
     escapeNext = true;
@@ -47,6 +60,9 @@ void headlessResetClock() {
 long headlessFramesPresented() {
     return framesPresented;
 }
+void headlessHoldClock(int on) {
+    clockHeld = on != 0;
+}
 void headlessSetTextMode(int on) {
     textMode = on;
 }
@@ -60,9 +76,11 @@ int bindScreenWidth() {
 int bindScreenHeight() {
     return screenH;
 }
-void bindSampleKeys(const Uint8*, int raw[CNTRL_KEYS]) {
+void bindSampleKeys(const Uint8* keys, int raw[CNTRL_KEYS]) {
     unsigned mask = 0;
-    if (!script.empty()) {
+    if (keyReader) {
+        mask = keyReader(keys);
+    } else if (!script.empty()) {
         mask = script.front();
         script.pop_front();
     }
@@ -80,9 +98,11 @@ Uint32 bindTicks() {
     return clockMs;
 }
 void bindFrameWait() {
-    clockRemainder += 1000;
-    clockMs += clockRemainder / 60;
-    clockRemainder %= 60;
+    if (!clockHeld) {
+        clockRemainder += 1000;
+        clockMs += clockRemainder / 60;
+        clockRemainder %= 60;
+    }
     framesPresented++;
     if (frameHook) frameHook(framesPresented);
 }

@@ -18,6 +18,10 @@ bool fileRead(const std::string& path, std::string& out);
 bool fileWriteAtomic(const std::string& path, const std::string& data,
                      std::string* problem = nullptr);
 
+// Makes the folder and every missing folder above it. False (with errno set) when one cannot be
+// made or a part of the path is not a folder.
+bool fileMakeFolders(const std::string& path);
+
 // The text-mode conversions themselves.
 std::string fileTextIn(const std::string& bytes);
 std::string fileTextOut(const std::string& text);

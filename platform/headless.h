@@ -26,11 +26,20 @@ enum {
 // Screen size that bindScreenWidth/Height report (default 320 x 240).
 void headlessSetScreen(int w, int h);
 
+// Everything below back as at start-up: screen size, key script, Escape, clock, text mode and
+// frame hook. A program that runs many scripted sessions starts each one from here.
+void headlessReset();
+
 // Appends frames updates during which exactly the keys of mask are held. Once the queue is
 // empty, every key reads as up.
 void headlessQueueKeys(unsigned mask, int frames = 1);
 void headlessClearKeys();
 int headlessQueuedFrames();
+
+// While set, updates take their keys (a mask as above) from reader, which is given SDL's keyboard
+// state, instead of the queue, which keeps its frames: a recording watched in a window lets its
+// watcher pause it. An empty function goes back to the queue.
+void headlessSetKeyReader(std::function<unsigned(const Uint8* keys)> reader);
 
 // Makes the next update behave as if the Escape key were down (ends the program like the
 // desktop build does).
@@ -40,6 +49,9 @@ void headlessPressEscape();
 // and by the full time of every delay.
 Uint32 headlessTicks();
 void headlessResetClock();
+// While on, presented frames leave the virtual clock where it is: a watcher's pause of a replayed
+// run shows frames of its own without changing the run's time.
+void headlessHoldClock(int on);
 long headlessFramesPresented();
 
 // With fixed, bindRandomSeed returns value instead of the time of day, so that two runs of the

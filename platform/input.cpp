@@ -9,6 +9,12 @@ ControlState cntrl_key;
 SDL_Joystick* cntrl_joystick = nullptr;
 SDL_Event cntrl_event;
 
+static void (*cntrl_tap)(const int raw[]) = nullptr;
+
+void cntrlSetTap(void (*tap)(const int raw[])) {
+    cntrl_tap = tap;
+}
+
 KeyState* cntrlKeyAt(int index) {
     return &cntrl_key.up + index;
 }
@@ -28,6 +34,7 @@ void cntrlUpdate() {
     // The states are those of the previous update's pump; the drain below feeds the next one.
     int raw[CNTRL_KEYS];
     bindSampleKeys(keys, raw);
+    if (cntrl_tap) cntrl_tap(raw);
 
     while (SDL_PollEvent(&cntrl_event))
         if (cntrl_event.type == SDL_QUIT) bindQuit();

@@ -24,5 +24,8 @@ void cntrlInit();
 // Samples the keys, drains the events (a quit request ends the program), derives edges and
 // hold counts, applies the volume keys. Called once per frame by every screen.
 void cntrlUpdate();
+// Gives every later update's raw key states (0/1, ControlState order), before its edges are
+// derived, to tap; null stops it. The race notes its runs this way.
+void cntrlSetTap(void (*tap)(const int raw[]));
 // The key records in ControlState order (0 up ... 13 volup).
 KeyState* cntrlKeyAt(int index);

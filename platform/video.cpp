@@ -6,6 +6,7 @@
 
 #include <SDL_gfxPrimitives.h>
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -175,7 +176,38 @@ void gfxDrawFilledCircle(SDL_Surface* s, int x, int y, int radius, Uint32 colour
     filledCircleColor(s, Sint16(x), Sint16(y), Sint16(radius), colour);
 }
 
+// SDL_gfx takes 16-bit coordinates. A line that reaches beyond them (a node of the galactic map
+// far off screen) is first cut to the part near the surface, so that it is not wrapped round
+// onto it. Lines within the range are handed over untouched, pixel for pixel as always.
+static bool gfxClipFarLine(const SDL_Surface* s, int& x1, int& y1, int& x2, int& y2) {
+    const int near = 16000;
+    auto inRange = [near](int v) { return v >= -near && v <= near; };
+    if (inRange(x1) && inRange(y1) && inRange(x2) && inRange(y2)) return true;
+    const double left = -1, top = -1, right = s ? s->w : 0, bottom = s ? s->h : 0;
+    const double dx = double(x2) - x1, dy = double(y2) - y1;
+    double t0 = 0, t1 = 1;
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {x1 - left, right - x1, y1 - top, bottom - y1};
+    for (int i = 0; i < 4; i++) {
+        if (p[i] == 0) {
+            if (q[i] < 0) return false;
+            continue;
+        }
+        const double t = q[i] / p[i];
+        if (p[i] < 0 && t > t0) t0 = t;
+        if (p[i] > 0 && t < t1) t1 = t;
+    }
+    if (t0 > t1) return false;
+    const double ax = x1 + t0 * dx, ay = y1 + t0 * dy, bx = x1 + t1 * dx, by = y1 + t1 * dy;
+    x1 = int(std::lround(ax));
+    y1 = int(std::lround(ay));
+    x2 = int(std::lround(bx));
+    y2 = int(std::lround(by));
+    return true;
+}
+
 void gfxDrawLine(SDL_Surface* s, int x1, int y1, int x2, int y2, Uint32 colour) {
+    if (!gfxClipFarLine(s, x1, y1, x2, y2)) return;
     lineColor(s, Sint16(x1), Sint16(y1), Sint16(x2), Sint16(y2), colour);
 }
 
@@ -325,7 +357,7 @@ GfxAnimation gfxLoadAnimation(const std::string& path) {
         f.time = iniGetInt(ini, section, "time", 1);
         data->frames.push_back(f);
     }
-    data->sheet = gfxLoadBMP(iniGetStr(ini, "ani", "path", "ERROR!"));
+    data->sheet.reset(gfxLoadBMP(iniGetStr(ini, "ani", "path", "ERROR!")));
     iniClose(ini);
     return GfxAnimation{0.0, data};
 }
@@ -340,5 +372,5 @@ void gfxAnimate(GfxAnimation* a) {
 
 void gfxDrawAnimation(SDL_Surface* s, const GfxAnimation* a, int x, int y) {
     if (!a || !a->data || a->data->count <= 0) return;
-    gfxDrawSprite(s, a->data->sheet, &a->data->frames[size_t(a->position)].rect, x, y);
+    gfxDrawSprite(s, a->data->sheet.get(), &a->data->frames[size_t(a->position)].rect, x, y);
 }

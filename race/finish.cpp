@@ -7,12 +7,14 @@
 #include "platform/sound.h"
 #include "platform/video.h"
 #include "race/level.h"
+#include "race/recorder.h"
 #include "race/scoring.h"
 #include "shell/media.h"
 #include "shell/notice.h"
 #include "shell/state.h"
 
 #include <cstdio>
+#include <ctime>
 
 static const Uint32 FINISH_WHITE = 0xFFFFFFFF;
 
@@ -187,6 +189,40 @@ static MapResult* finishRecord(std::string& name) {
     return nullptr;
 }
 
+// A run that sets a new best total keeps its recording beside the saves, under the map's own
+// name. A failed write costs nothing else: the save is already made.
+static void finishKeepRecording(const FinishView& view) {
+    if (!recHeld()) return;
+    std::string path, level;
+    if (game_gm_cselection == 0) {
+        path = recCampaignPath(game_mm_lastmap);
+        level = "game/lvl/mm/" + std::to_string(game_mm_lastmap) + ".dat";
+    } else if (game_sq_lastmap >= 0 && game_sq_lastmap < int(sqlist.items.size())) {
+        const std::string& file = sqlist.items[size_t(game_sq_lastmap)].name;
+        path = recSidequestPath(file);
+        level = "game/lvl/sq/" + file + ".dat";
+    } else {
+        return;
+    }
+    char date[64] = "";
+    const std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    if (gmtime_r(&now, &utc)) std::strftime(date, sizeof date, "%Y-%m-%d %H:%M:%S UTC", &utc);
+    const std::vector<std::string> about = {
+        "map: " + view.name + " (" + level + ")",
+        std::string("date: ") + date,
+        "time on the clock it was played on: " + std::to_string(lvl.time) + " ms",
+    };
+    std::string problem;
+    if (recWrite(path, about, problem)) return;
+    std::fprintf(stderr, "'gameMapFinishScreen()': '%s' couldn't be written: %s!\n", path.c_str(),
+                 problem.c_str());
+    gameShowNotice("Not saved!",
+                   "The recording of your best run couldn't be saved. '" + path + "': " + problem +
+                       ".",
+                   [&view] { gameDrawFinishScreen(view); });
+}
+
 int gameFinishRun(ScoreResult& score) {
     const int state = lvl.state;
     if (state == STATE_FINISHED)
@@ -204,7 +240,10 @@ int gameFinishRun(ScoreResult& score) {
 
 void gameMapFinishScreen() {
     ScoreResult score{};
-    if (!gameFinishRun(score)) return;
+    if (!gameFinishRun(score)) {
+        recClear();
+        return;
+    }
 
     const int state = lvl.state;
     FinishView view{};
@@ -217,16 +256,19 @@ void gameMapFinishScreen() {
         view.score = &score;
         std::string problem;
         if (record) {
+            const bool best = score.totalResult > record->bestPoints || record->bestPoints == -1;
             gameMergeResult(*record, score, lvl.completeMedal);
             // The results stay in memory and go with the next save that works.
             if (!gameSaveSav(&problem))
                 gameShowNotice("Not saved!", "Your results couldn't be saved. " + problem,
                                [&view] { gameDrawFinishScreen(view); });
+            if (best) finishKeepRecording(view);
         } else {
             // Saving without the record would write the files without this map's results.
             std::fprintf(stderr, "'gameMapFinishScreen()': the map played has no result record; "
                                  "the run is not saved!\n");
         }
     }
+    recClear();
     gameRunFinishScreen(view);
 }

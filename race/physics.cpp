@@ -59,26 +59,6 @@ void drawPause() {
     gfxDrawString(gfx_screen, w / 2 - 32, h / 2 + 15, "X - Exit", white);
 }
 
-// The pause is a loop of its own inside the frame; the race clock skips the time spent here.
-void pauseScreen() {
-    for (;;) {
-        cntrlUpdate();
-        if (cntrl_key.b.pressed) sfxPlaySFX(media.sfx_button);
-        if (cntrl_key.x.pressed) sfxPlaySFX(media.sfx_button);
-        if (cntrl_key.x.pressed) {
-            lvl.state = STATE_RUNNING;
-            game_levelrunning = 0;
-            return;
-        }
-        if (cntrl_key.b.pressed) {
-            lvl.lastTicks = ticks();
-            return;
-        }
-        drawPause();
-        gfxShowScreen();
-    }
-}
-
 // Steps 8 to 11: move each axis and resolve its wall contact, the vertical with the new x.
 void moveAxes(double thrust, int& hitX, int& hitY, double oldX, double oldY) {
     player.x += std::cos(player.moveAngle) * player.speed + std::cos(player.angle) * thrust;
@@ -124,6 +104,26 @@ void touchBlocks() {
 
 } // namespace
 
+// The pause is a loop of its own inside the frame; the race clock skips the time spent here.
+void gamePauseScreen() {
+    for (;;) {
+        cntrlUpdate();
+        if (cntrl_key.b.pressed) sfxPlaySFX(media.sfx_button);
+        if (cntrl_key.x.pressed) sfxPlaySFX(media.sfx_button);
+        if (cntrl_key.x.pressed) {
+            lvl.state = STATE_RUNNING;
+            game_levelrunning = 0;
+            return;
+        }
+        if (cntrl_key.b.pressed) {
+            lvl.lastTicks = ticks();
+            return;
+        }
+        drawPause();
+        gfxShowScreen();
+    }
+}
+
 void gameCalculate() {
     if (game_levelframe < COUNTDOWN_FRAMES) {
         cntrl_key.b.held = 0;
@@ -162,7 +162,7 @@ void gameCalculate() {
         lvl.state = STATE_NOFUEL;
         game_levelrunning = 0;
     }
-    if (cntrl_key.start.pressed) pauseScreen();
+    if (cntrl_key.start.pressed) gamePauseScreen();
 
     const double dx = (player.x - camera.x) / 10;
     const double dy = (player.y - camera.y) / 10;

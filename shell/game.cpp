@@ -14,6 +14,7 @@
 #include "race/finish.h"
 #include "race/level.h"
 #include "race/physics.h"
+#include "race/recorder.h"
 #include "race/render.h"
 #include "shell/media.h"
 #include "shell/notice.h"
@@ -112,7 +113,9 @@ static const char* gameChooseMap() {
     return path;
 }
 
-static void gameLevelLoop() {
+// Every run is noted as a recording, which the finish screen keeps when it sets a record.
+void gameLevelLoop() {
+    recBegin();
     while (game_mainrunning == 1 && game_levelrunning == 1) {
         cntrlUpdate();
         gameCalculate();
@@ -120,6 +123,7 @@ static void gameLevelLoop() {
         gfxShowScreen();
         game_levelframe += 1.0;
     }
+    recEnd();
 }
 
 static void gameCampaignLoop() {
@@ -155,6 +159,7 @@ void gameRun() {
     while (gameMainmenu())
         gameCampaignLoop();
     gameGoodbyeScreen();
+    gameFreeMedia();
 }
 
 void game() {

@@ -9,5 +9,8 @@ void game();
 void gameStartUp();
 // The main menu and what it leads to, until the goodbye screen has been left.
 void gameRun();
+// The frames of one run of the set-up level while the campaign and the level run, noted as a
+// recording (race/recorder.h).
+void gameLevelLoop();
 // Process exit handler: closes the streams, SDL_Quit, hands over to the handheld's menu program.
 void terminate();

@@ -263,6 +263,40 @@ TEST_P(ShippedLevel, ProofRunReplaysToItsStoredLineAndCompletesTheMap) {
     EXPECT_EQ(line.find("unfinished"), std::string::npos) << key;
 }
 
+// The player models' runs that set the silver and bronze lines: each kept run replays to its
+// stored line and earns its medal there, the skilled one silver and the novice bronze; every
+// map that asks for bronze or silver has its model's run, so a person of that skill can go on.
+TEST_P(ShippedLevel, PlayerModelRunsReplayAndEarnTheirMedals) {
+    const std::string key = GetParam();
+    if (!hasProof(key)) return;
+    ASSERT_EQ(quietLoad(levelPath(key)), 1);
+    const int needs = lvl.completeMedal;
+    const struct {
+        const char* who;
+        int medal;
+    } models[] = {{"skilled", MEDAL_SILVER}, {"novice", MEDAL_BRONZE}};
+    for (const auto& m : models) {
+        const std::string rec = PROOFS + m.who + "/" + key + ".rec";
+        if (access(rec.c_str(), R_OK) != 0) {
+            EXPECT_GT(needs, m.medal) << "no " << m.who << " run for " << key;
+            continue;
+        }
+        int status = 0;
+        const std::string line =
+            trimmed(runTool("'" + std::string(QUORIX_BINARY_DIR) + "/tools/quorix-replay' '" +
+                                levelPath(key) + "' '" + rec + "'",
+                            status));
+        ASSERT_EQ(status, 0) << key << " " << m.who;
+        EXPECT_EQ(line, trimmed(testReadFile(PROOFS + m.who + "/" + key + ".line")))
+            << key << " " << m.who;
+        EXPECT_EQ(lineValue(line, "state"), STATE_FINISHED) << key << " " << m.who;
+        const size_t medals = line.find(" medals=");
+        ASSERT_NE(medals, std::string::npos) << line;
+        const int total = std::atoi(line.c_str() + line.rfind(',') + 1);
+        EXPECT_GE(total, m.medal) << key << " " << m.who << ": " << line;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Game, ShippedLevel, testing::ValuesIn(shippedLevels()),
                          [](const testing::TestParamInfo<std::string>& info) {
                              std::string n = info.param;
@@ -432,23 +466,27 @@ TEST(Tips, LoadWithTheirSpacesAndThereAreEnough) {
     EXPECT_EQ(tips.text, handheld);
 }
 
-// Every proof belongs to a shipped level, so none is left behind when a map goes.
+// Every proof and player model run belongs to a shipped level, so none is left behind when a
+// map goes.
 TEST(Proofs, BelongToShippedLevels) {
     const std::vector<std::string> levels = shippedLevels();
     const std::set<std::string> known(levels.begin(), levels.end());
-    for (const std::string& folder : {std::string("mm"), std::string("sq")}) {
-        DIR* d = opendir((PROOFS + folder).c_str());
-        ASSERT_NE(d, nullptr) << folder;
-        while (dirent* e = readdir(d)) {
-            std::string n = e->d_name;
-            if (n == "." || n == "..") continue;
-            const size_t dot = n.rfind('.');
-            ASSERT_NE(dot, std::string::npos) << n;
-            EXPECT_TRUE(n.substr(dot) == ".rec" || n.substr(dot) == ".line") << n;
-            EXPECT_TRUE(known.count(folder + "/" + n.substr(0, dot))) << folder << "/" << n;
+    for (const std::string& model :
+         {std::string(""), std::string("skilled/"), std::string("novice/")})
+        for (const std::string& kind : {std::string("mm"), std::string("sq")}) {
+            const std::string folder = model + kind;
+            DIR* d = opendir((PROOFS + folder).c_str());
+            ASSERT_NE(d, nullptr) << folder;
+            while (dirent* e = readdir(d)) {
+                std::string n = e->d_name;
+                if (n == "." || n == "..") continue;
+                const size_t dot = n.rfind('.');
+                ASSERT_NE(dot, std::string::npos) << n;
+                EXPECT_TRUE(n.substr(dot) == ".rec" || n.substr(dot) == ".line") << n;
+                EXPECT_TRUE(known.count(kind + "/" + n.substr(0, dot))) << folder << "/" << n;
+            }
+            closedir(d);
         }
-        closedir(d);
-    }
 }
 
 } // namespace

@@ -209,7 +209,10 @@ TEST_F(ValueMenu, AnEmptyNameMakesTheFileDotDat) {
     testWriteFile("game/lvl/sq/ab.dat", "the map");
     tap(KEY_X, 3);
     leave();
+    testing::internal::CaptureStderr();
     run();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "")
+        << "a map without a recording moves alone";
     EXPECT_EQ(lvl.name, "");
     EXPECT_EQ(editor_mappath, "game/lvl/sq/.dat");
     EXPECT_EQ(testReadFile("game/lvl/sq/.dat"), "the map");
@@ -220,6 +223,8 @@ TEST_F(ValueMenu, RenamingOntoAnotherMapReplacesItsFile) {
     openMap("moon");
     testWriteFile("game/lvl/sq/moon.dat", "moon's map");
     testWriteFile("game/lvl/sq/sun.dat", "sun's map");
+    testWriteFile("game/rec/sq/moon.rec", "moon's best run");
+    testWriteFile("game/rec/sq/sun.rec", "sun's best run");
     gameLoadSidequestList();
     tap(KEY_X, 4);
     // ' ' is 0, 'a' 1: s 19, u 21, n 14.
@@ -235,6 +240,8 @@ TEST_F(ValueMenu, RenamingOntoAnotherMapReplacesItsFile) {
     EXPECT_EQ(editor_mappath, "game/lvl/sq/sun.dat");
     EXPECT_EQ(testReadFile("game/lvl/sq/sun.dat"), "moon's map");
     EXPECT_FALSE(fs::exists("game/lvl/sq/moon.dat"));
+    EXPECT_EQ(testReadFile("game/rec/sq/sun.rec"), "moon's best run") << "the run moves with it";
+    EXPECT_FALSE(fs::exists("game/rec/sq/moon.rec"));
     std::vector<std::string> names;
     for (const SidequestEntry& e : sqlist.items)
         names.push_back(e.name);

@@ -368,6 +368,32 @@ TEST_P(GalaxyMapTest, RSwitchesToTheSidequestsWithoutEndingTheCampaign) {
     EXPECT_EQ(game_levelrunning, 1);
 }
 
+TEST_P(GalaxyMapTest, PathsToNodesAtTheFarEdgeOfThePlaneRunStraightOffTheScreen) {
+    // Positions at the ends of the int range are clamped on load; their paths, far longer than
+    // 16-bit screen coordinates, still leave node 0 right and up and nowhere else.
+    testing::internal::CaptureStderr();
+    loadGraph("[map0]\nname=Home#\nx=0\ny=0\npath0=1\npath1=2\n"
+              "[map1]\nname=East#\nx=2147483647\ny=0\npath0=2\n"
+              "[map2]\nname=North#\nx=0\ny=-2147483648\n");
+    testing::internal::GetCapturedStderr();
+    const long first = nextFrame();
+    idle(1);
+    press(KEY_START);
+    EXPECT_EQ(gameMainMap(0), nullptr);
+    SDL_Surface* f = frames.at(first);
+    ASSERT_NE(f, nullptr);
+    const TestRGB grey = testScreenColour(0xCCCCCCFF), black{0, 0, 0};
+    const int cx = W / 2, cy = H / 2;
+    for (int x = 0; x < W; x++) {
+        if (x >= cx - 8 && x < cx + 8) continue; // node 0
+        EXPECT_EQ(testPixel(x, cy, f), x >= cx + 24 ? grey : black) << "x " << x;
+    }
+    for (int y = 36; y < H - 31; y++) {
+        if (y >= cy - 8 && y < cy + 8) continue;
+        EXPECT_EQ(testPixel(cx, y, f), y <= cy - 24 ? grey : black) << "y " << y;
+    }
+}
+
 TEST_P(GalaxyMapTest, WithoutNodesItSaysSoAndGoesBackOnBOrStart) {
     loadGraph("\n[map1]\nname=Orphan#\n");
     ASSERT_EQ(mainmap.count, 0);

@@ -90,6 +90,29 @@ TEST(MainMap, PathsToNoNodeAreDroppedWithAMessage) {
     EXPECT_NE(err.find("path0 of node 1 leads to node 2"), std::string::npos) << err;
 }
 
+TEST(MainMap, PositionsBeyondTheEdgeAreClampedWithAMessage) {
+    const struct {
+        std::string value;
+        int kept;
+        bool said;
+    } cases[] = {{"2147483647", MAINMAP_COORD_LIMIT, true},
+                 {"-2147483648", -MAINMAP_COORD_LIMIT, true},
+                 {"1000001", MAINMAP_COORD_LIMIT, true},
+                 {"-1000000", -MAINMAP_COORD_LIMIT, false},
+                 {"999999", 999999, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        testing::internal::CaptureStderr();
+        loadGraph(node(0, "x=" + c.value + "\r\ny=" + c.value + "\r\n"));
+        const std::string err = testing::internal::GetCapturedStderr();
+        ASSERT_EQ(mainmap.count, 1);
+        EXPECT_EQ(mainmap.entries[0].x, c.kept);
+        EXPECT_EQ(mainmap.entries[0].y, c.kept);
+        EXPECT_EQ(err.find("x=" + c.value + " of node 0") != std::string::npos, c.said) << err;
+        EXPECT_EQ(err.find("y=" + c.value + " of node 0") != std::string::npos, c.said) << err;
+    }
+}
+
 TEST(MainMap, MissingFileGivesAnEmptyMap) {
     loadGraph(node(0, "") + node(1, ""));
     ASSERT_EQ(mainmap.count, 2);

@@ -172,3 +172,62 @@ TEST(ReplayTool, BadRecordingsAndArguments) {
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out, std::string(CASES[0].line) + "\n");
 }
+
+TEST(ReplayTool, VerifyAcceptsOnlyAFinishedRunThatReplaysToItsOwnLine) {
+    testEnterTempDir(true);
+    const std::string win = testReadFile(FIXTURES + "corridor-win.rec");
+    const std::string line = CASES[0].line;
+    const std::string claim = "# result: " + line + "\n";
+    std::string crlf;
+    for (char c : claim + win)
+        crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    std::string edited = win;
+    edited.replace(edited.find("135 -"), 5, "136 -");
+    std::string claimEdited = claim;
+    claimEdited.replace(claimEdited.find("whits=0"), 7, "whits=1");
+    struct Check {
+        std::string text;
+        int status;
+        const char* message;
+        std::string out; // the line of the run replayed
+    };
+    const Check checks[] = {
+        {"# map: a corridor\n" + claim + win, 0, "", line + "\n"},
+        {crlf, 0, "", line + "\n"},
+        {claim + edited, 1, "does not replay to its result line",
+         "state=4 frames=229 time=1567 coins=3/3 whits=0 fuel=49.07 x=234.484 y=36.000"
+         " points=27116 medals=3,4,4,3 completed=1\n"},
+        {claimEdited + win, 1, "does not replay to its result line", line + "\n"},
+        {win, 1, "has no '# result: ' line", line + "\n"},
+        {claim + claim + win, 1, "more than one", line + "\n"},
+        {"fuel 120\n" + claim, 2, "the fuel must be 0 to 100", ""},
+    };
+    for (const Check& c : checks) {
+        testWriteFile("shared.rec", c.text);
+        ToolRun r = replay("--verify " + fixture("corridor.dat") + " shared.rec");
+        EXPECT_EQ(r.status, c.status) << c.text << r.err;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << c.text << r.err;
+        EXPECT_EQ(r.out, c.out) << c.text;
+    }
+    // A run that replays to its line but does not finish the map proves nothing.
+    testWriteFile("quit.rec", "# result: " + std::string(CASES[4].line) + "\n" +
+                                  testReadFile(FIXTURES + "box-quit.rec"));
+    ToolRun r = replay("--verify " + fixture("box.dat") + " quit.rec");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("does not finish the map"), std::string::npos) << r.err;
+}
+
+TEST(ReplayTool, WatchingPlaysTheSameRunInRealTime) {
+    testEnterTempDir(true);
+    // The window opens on the dummy driver here; without one SDL would pick a real display.
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    ToolRun r = replay(fixture("bend.dat") + " " + fixture("bend-win.rec") + " --watch");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, std::string(CASES[1].line) + "\n");
+    for (const char* other : {" --verify", " --shot 5 a.bmp"}) {
+        r = replay(fixture("bend.dat") + " " + fixture("bend-win.rec") + " --watch" + other);
+        EXPECT_EQ(r.status, 2) << other;
+        EXPECT_NE(r.err.find("usage"), std::string::npos) << other;
+    }
+}

@@ -202,4 +202,39 @@ TEST_P(SidequestMapTest, ChoiceOfALongerListIsClampedIntoAShorterOne) {
     EXPECT_EQ(game_sq_lastmap, 2);
 }
 
+TEST_P(SidequestMapTest, ALongRowDrawsOnlyWhatIsOnScreenWithoutLinesWrappingRound) {
+    // Beyond about 186 sidequests the row is wider than 16-bit screen coordinates.
+    std::vector<std::pair<std::string, int>> quests;
+    for (int i = 0; i < 400; i++)
+        quests.push_back({"q" + std::to_string(i), 0});
+    makeList(quests);
+    const TestRGB grey = testScreenColour(0xCCCCCCFF);
+    for (int cursor : {0, 217, 399}) {
+        SCOPED_TRACE("cursor " + std::to_string(cursor));
+        game_sq_lastmap = cursor;
+        const long first = nextFrame();
+        idle(1);
+        press(KEY_START);
+        EXPECT_EQ(gameSidequestMap(0), nullptr);
+        SDL_Surface* f = frames.at(first);
+        ASSERT_NE(f, nullptr);
+        const int y = H / 2;
+        // Along the row: the nodes every 150 pixels with the grey lines between them, nothing
+        // before the first node and after the last, and no line across the screen.
+        for (int x = 0; x < W; x++) {
+            const int plane = x - W / 2 + 150 * cursor; // the row's plane x under this pixel
+            const int i = (plane + 75) / 150 - (plane + 75 < 0 ? 1 : 0);
+            const int d = plane - 150 * i;
+            TestRGB want{0, 0, 0};
+            if (i >= 0 && i < 400 && d >= -8 && d < 8) want = nodeColour;
+            if (i >= 0 && i < 399 && d >= 24 && d <= 126 - 150 + 150) want = grey;
+            if (i >= 1 && i <= 399 && d >= 24 - 150 && d <= 126 - 150) want = grey;
+            if (i == cursor && d >= -2 && d < 2) want = markedColour;
+            if (i >= 0 && i < 400 && d >= -4 && d < 4 && !(i == cursor && d >= -2 && d < 2))
+                want = uncompletedColour;
+            EXPECT_EQ(testPixel(x, y, f), want) << "x " << x;
+        }
+    }
+}
+
 } // namespace

@@ -1,8 +1,7 @@
-// Parsing recordings and playing them back frame by frame on the headless binding.
+// Playing recordings back frame by frame on the headless binding.
 #include "tools/replay/replay.h"
 
-#include "platform/binding.h"
-#include "platform/files.h"
+#include "platform/binding_common.h"
 #include "platform/headless.h"
 #include "platform/input.h"
 #include "platform/sound.h"
@@ -10,185 +9,23 @@
 #include "race/level.h"
 #include "race/physics.h"
 #include "race/render.h"
-#include "race/scoring.h"
+#include "shell/media.h"
 #include "shell/state.h"
 
-#include <cerrno>
-#include <cmath>
-#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
-#include <sstream>
 #include <unistd.h>
 
 namespace {
-
-const char* const KEY_NAMES[CNTRL_KEYS] = {"up",    "right",  "down",    "left", "y",
-                                           "b",     "x",      "a",       "l",    "r",
-                                           "start", "select", "voldown", "volup"};
-
-std::string trim(const std::string& s) {
-    size_t a = s.find_first_not_of(" \t\r");
-    if (a == std::string::npos) return "";
-    size_t b = s.find_last_not_of(" \t\r");
-    return s.substr(a, b - a + 1);
-}
-
-std::string lineError(int number, const std::string& what) {
-    return "line " + std::to_string(number) + ": " + what;
-}
-
-std::string printfText(const char* format, ...) __attribute__((format(printf, 1, 2)));
-std::string printfText(const char* format, ...) {
-    va_list args;
-    va_start(args, format);
-    va_list again;
-    va_copy(again, args);
-    int n = std::vsnprintf(nullptr, 0, format, args);
-    va_end(args);
-    std::string out(n > 0 ? size_t(n) : 0, '\0');
-    if (n > 0) std::vsnprintf(&out[0], out.size() + 1, format, again);
-    va_end(again);
-    return out;
-}
 
 // Consumed frames of the key queue so far, given how many were queued.
 long consumed(long queued) {
     return queued - headlessQueuedFrames();
 }
 
-} // namespace
-
-bool replayKeysFromText(const std::string& text, unsigned& mask) {
-    mask = 0;
-    if (text == "-") return true;
-    size_t p = 0;
-    while (p <= text.size()) {
-        size_t plus = text.find('+', p);
-        std::string name = text.substr(p, plus == std::string::npos ? std::string::npos : plus - p);
-        int found = -1;
-        for (int i = 0; i < CNTRL_KEYS; i++)
-            if (name == KEY_NAMES[i]) found = i;
-        if (found < 0) return false;
-        mask |= 1u << found;
-        if (plus == std::string::npos) break;
-        p = plus + 1;
-    }
-    return true;
-}
-
-std::string replayKeysToText(unsigned mask) {
-    std::string out;
-    for (int i = 0; i < CNTRL_KEYS; i++) {
-        if (!(mask & (1u << i))) continue;
-        if (!out.empty()) out += '+';
-        out += KEY_NAMES[i];
-    }
-    return out.empty() ? "-" : out;
-}
-
-std::string replayToText(const Recording& recording) {
-    std::string out = "fuel " + printfText("%.17g", recording.fuel) + "\n";
-    for (const ReplayStep& s : recording.steps)
-        out += std::to_string(s.frames) + " " + replayKeysToText(s.keys) + "\n";
-    return out;
-}
-
-bool replayParse(const std::string& text, Recording& out, std::string& error) {
-    out = Recording{};
-    std::istringstream in(text);
-    std::string raw;
-    int number = 0;
-    bool haveFuel = false;
-    long total = 0;
-    while (std::getline(in, raw)) {
-        number++;
-        std::string line = trim(raw);
-        if (line.empty() || line[0] == '#') continue;
-        std::istringstream words(line);
-        std::string first, second, extra;
-        words >> first >> second;
-        if (words >> extra || second.empty()) {
-            error = lineError(number, "expected two words, got '" + line + "'");
-            return false;
-        }
-        if (!haveFuel) {
-            char* end = nullptr;
-            errno = 0;
-            double fuel = std::strtod(second.c_str(), &end);
-            if (first != "fuel" || *end != '\0' || end == second.c_str() || errno != 0 ||
-                !std::isfinite(fuel)) {
-                error = lineError(number, "the first line must be 'fuel F' with a decimal number");
-                return false;
-            }
-            // A tank holds at most 100; above it the thrust would run backwards.
-            if (fuel < 0.0 || fuel > 100.0) {
-                error = lineError(number, "the fuel must be 0 to 100");
-                return false;
-            }
-            out.fuel = fuel;
-            haveFuel = true;
-            continue;
-        }
-        char* end = nullptr;
-        errno = 0;
-        long frames = std::strtol(first.c_str(), &end, 10);
-        if (*end != '\0' || end == first.c_str() || errno != 0 || frames < 0 ||
-            frames > REPLAY_MAX_FRAMES) {
-            error = lineError(number, "'" + first + "' is not a frame count");
-            return false;
-        }
-        unsigned mask = 0;
-        if (!replayKeysFromText(second, mask)) {
-            error = lineError(number, "unknown keys '" + second + "'");
-            return false;
-        }
-        total += frames;
-        if (total > REPLAY_MAX_FRAMES) {
-            error = lineError(number, "the recording is longer than " +
-                                          std::to_string(REPLAY_MAX_FRAMES) + " frames");
-            return false;
-        }
-        if (frames > 0) out.steps.push_back({int(frames), mask});
-    }
-    if (!haveFuel) {
-        error = "the recording has no 'fuel F' line";
-        return false;
-    }
-    return true;
-}
-
-bool replayReadFile(const std::string& path, Recording& out, std::string& error) {
-    std::string text;
-    if (!fileRead(path, text)) {
-        error = "can't read '" + path + "'";
-        return false;
-    }
-    if (!replayParse(text, out, error)) {
-        error = path + ": " + error;
-        return false;
-    }
-    return true;
-}
-
-void replayOpenPlatform(int w, int h) {
-    setenv("SDL_VIDEODRIVER", "dummy", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    headlessSetScreen(w, h);
-    std::fflush(stdout);
-    int saved = dup(1);
-    dup2(2, 1);
-    gfxInit(w, h, 16, 0, 60);
-    sfxInit();
-    cntrlInit();
-    std::fflush(stdout);
-    if (saved >= 0) {
-        dup2(saved, 1);
-        close(saved);
-    }
-}
-
-ReplayResult replayRun(const Recording& recording, ReplayOptions& options) {
+// Sets the level running with the recording's fuel and queues its keys; returns the frames
+// queued for the recording itself.
+long startRun(const Recording& recording) {
     game_levelrunning = 1;
     gameMapSetup();
     player.fuel = recording.fuel;
@@ -203,6 +40,19 @@ ReplayResult replayRun(const Recording& recording, ReplayOptions& options) {
     // player who walks away would be taken out: no keys, then X.
     headlessQueueKeys(0, 1);
     headlessQueueKeys(KEY_X, 1);
+    return length;
+}
+
+} // namespace
+
+void replayOpenPlatform(int w, int h) {
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    replayOpenWindow(w, h);
+}
+
+ReplayResult replayRun(const Recording& recording, ReplayOptions& options) {
+    const long length = startRun(recording);
     const long queued = length + 2;
 
     options.shotTaken = false;
@@ -222,39 +72,107 @@ ReplayResult replayRun(const Recording& recording, ReplayOptions& options) {
     const bool ranOut = game_levelrunning != 0 || consumed(queued) > length;
     headlessClearKeys();
 
-    ReplayResult r;
-    r.state = ranOut ? 0 : lvl.state;
-    r.frames = int(game_levelframe);
-    r.time = lvl.time;
-    r.coins = player.coins;
-    r.coinCount = lvl.coinCount;
-    r.whits = player.whits;
-    r.fuel = player.fuel;
-    r.x = player.x;
-    r.y = player.y;
-    r.unfinished = ranOut ? 1 : 0;
-    r.points = 0;
-    r.medals[0] = r.medals[1] = r.medals[2] = r.medals[3] = 0;
-    r.completed = 0;
-    if (r.state == STATE_FINISHED) {
-        const ScoreResult score = scoreRun(scoreInputOf(lvl, player));
-        r.points = score.totalResult;
-        r.medals[0] = score.timeMedal;
-        r.medals[1] = score.coinsMedal;
-        r.medals[2] = score.whitsMedal;
-        r.medals[3] = score.totalMedal;
-        r.completed = scoreCompletes(score, lvl.completeMedal);
-    }
-    return r;
+    return replayResultOf(lvl, player, int(game_levelframe), lvl.time, ranOut);
 }
 
-std::string replayFormatLine(const ReplayResult& r) {
-    std::string line =
-        printfText("state=%i frames=%i time=%i coins=%i/%i whits=%i fuel=%.2f "
-                   "x=%.3f y=%.3f",
-                   r.state, r.frames, r.time, r.coins, r.coinCount, r.whits, r.fuel, r.x, r.y);
-    if (r.unfinished) line += " unfinished=1";
-    line += printfText(" points=%i medals=%i,%i,%i,%i completed=%i", r.points, r.medals[0],
-                       r.medals[1], r.medals[2], r.medals[3], r.completed);
-    return line;
+void replayOpenWindow(int w, int h) {
+    headlessSetScreen(w, h);
+    std::fflush(stdout);
+    int saved = dup(1);
+    dup2(2, 1);
+    gfxInit(w, h, 16, 0, 60);
+    SDL_WM_SetCaption("Quorix! replay", "Quorix! replay");
+    sfxInit();
+    cntrlInit();
+    std::fflush(stdout);
+    if (saved >= 0) {
+        dup2(saved, 1);
+        close(saved);
+    }
+}
+
+namespace {
+
+// The watcher's own keys, as the last update's pump left the keyboard.
+struct Watcher {
+    int held[CNTRL_KEYS] = {};
+    int pressed[CNTRL_KEYS] = {};
+    bool escape = false;
+};
+
+unsigned keyboardMask(const Uint8* keys) {
+    int raw[CNTRL_KEYS];
+    bindKeysFromKeyboard(keys, raw);
+    unsigned mask = 0;
+    for (int i = 0; i < CNTRL_KEYS; i++)
+        if (raw[i]) mask |= 1u << i;
+    return mask;
+}
+
+void watcherUpdate(Watcher& w) {
+    const Uint8* keys = SDL_GetKeyState(nullptr);
+    const unsigned mask = keyboardMask(keys);
+    for (int i = 0; i < CNTRL_KEYS; i++) {
+        const int down = (mask >> i) & 1u;
+        w.pressed[i] = down && !w.held[i];
+        w.held[i] = down;
+    }
+    w.escape = keys && keys[SDLK_ESCAPE];
+}
+
+int keyIndex(const KeyState& k) {
+    return int(&k - cntrlKeyAt(0));
+}
+
+// The game's pause screen on the watcher's keys. The run does not see it: the recording's keys
+// wait in the queue, the clock stands still, and the run's key states and its last clock reading
+// come back as they were, so that no press is lost or made up and no time is gained or lost.
+void watcherPause() {
+    const ControlState keys = cntrl_key;
+    const int lastTicks = lvl.lastTicks;
+    // Escape leaves from the pause as X does.
+    headlessSetKeyReader([](const Uint8* now) {
+        return keyboardMask(now) | (now && now[SDLK_ESCAPE] ? unsigned(KEY_X) : 0u);
+    });
+    headlessHoldClock(1);
+    gamePauseScreen();
+    headlessHoldClock(0);
+    headlessSetKeyReader(nullptr);
+    cntrl_key = keys;
+    lvl.lastTicks = lastTicks;
+}
+
+} // namespace
+
+ReplayResult replayWatch(const Recording& recording) {
+    const long length = startRun(recording);
+    const long queued = length + 2;
+    // The virtual clock keeps the race time that of the replay; the frame-rate manager paces it.
+    headlessSetFrameHook([](long) { SDL_framerateDelay(gfx_fpsmanager); });
+    Watcher watcher;
+    watcherUpdate(watcher);
+    bool left = false;
+    while (game_levelrunning && consumed(queued) < length) {
+        cntrlUpdate();
+        gameCalculate();
+        gameDraw();
+        gfxShowScreen();
+        game_levelframe += 1;
+
+        watcherUpdate(watcher);
+        if (watcher.escape || watcher.pressed[keyIndex(cntrl_key.x)]) {
+            left = true;
+            break;
+        }
+        if (watcher.pressed[keyIndex(cntrl_key.start)] && game_levelrunning) {
+            sfxPlaySFX(media.sfx_button);
+            watcherPause();
+            watcherUpdate(watcher);
+            if (!game_levelrunning) left = true;
+        }
+    }
+    const bool ranOut = left || game_levelrunning != 0 || consumed(queued) > length;
+    headlessSetFrameHook(nullptr);
+    headlessClearKeys();
+    return replayResultOf(lvl, player, int(game_levelframe), lvl.time, ranOut);
 }

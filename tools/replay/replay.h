@@ -1,51 +1,10 @@
-// Recordings of a run (the fuel, then the held keys frame by frame) and playing them back
-// through the race frame on the headless binding, where a run is a pure function of its inputs.
+// Playing recordings back through the race frame on the headless binding, where a run is a pure
+// function of its inputs.
 #pragma once
 
+#include "race/recording.h"
+
 #include <string>
-#include <vector>
-
-// A stretch of frames during which exactly the keys of the mask (KEY_* of platform/headless.h)
-// are held.
-struct ReplayStep {
-    int frames;
-    unsigned keys;
-};
-
-struct Recording {
-    double fuel;
-    std::vector<ReplayStep> steps;
-};
-
-// Longest recording played back: ten hours of frames.
-constexpr long REPLAY_MAX_FRAMES = 10L * 60 * 60 * 60;
-
-// Parses a recording: "fuel F", then lines "N KEYS" (KEYS like "left+b" or "-"); lines starting
-// with '#' and blank lines are skipped. False with a message naming the line on error.
-bool replayParse(const std::string& text, Recording& out, std::string& error);
-bool replayReadFile(const std::string& path, Recording& out, std::string& error);
-
-// Key names are those of cntrl_key: up right down left y b x a l r start select voldown volup.
-bool replayKeysFromText(const std::string& text, unsigned& mask);
-std::string replayKeysToText(unsigned mask);
-// The recording as text that replayParse reads back.
-std::string replayToText(const Recording& recording);
-
-struct ReplayResult {
-    int state;  // end state; 0 also when the recording ran out first
-    int frames; // frames of the run (game_levelframe at its end)
-    int time;   // race time in ms
-    int coins, coinCount;
-    int whits;
-    double fuel;
-    double x, y;    // the ship's final position
-    int unfinished; // 1 when the recording ran out before the run ended
-    // Scored as the finish screen scores a map with no earlier result: only a finished run
-    // (state 4) earns points and medals.
-    int points;
-    int medals[4]; // time, coins, wall hits, total
-    int completed; // all four reach the map's required medal
-};
 
 struct ReplayOptions {
     bool draw = true;       // false: physics only (no drawing, no flip; the clock still runs)
@@ -63,5 +22,10 @@ void replayOpenPlatform(int w, int h);
 // gameCalculate, gameDraw and gfxShowScreen until the run ends or the recording does.
 ReplayResult replayRun(const Recording& recording, ReplayOptions& options);
 
-// The result line, without a line break.
-std::string replayFormatLine(const ReplayResult& result);
+// Opens a window of that size (not the dummy driver) with sound and input, for watching.
+void replayOpenWindow(int w, int h);
+
+// Plays the recording on the loaded level in real time in the window, drawn and heard as the
+// race is: the watcher's Start opens the pause screen (B goes on, X leaves), X or Escape leaves
+// at once. A run watched to its end gives the line replayRun gives; one left early is unfinished.
+ReplayResult replayWatch(const Recording& recording);

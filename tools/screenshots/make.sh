@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Makes the README's pictures with the game itself: quorix-screenshots plays a scratch copy of the
-# ready-to-run folder, holding the small test campaign, at both screen sizes, and its frames are
-# converted to docs/screenshots/<name>-<size>.png.
+# ready-to-run folder, the shipped game with its demonstration map behind the main menu, at both
+# screen sizes; the first campaign map is raced with its proof run, and the frames are converted
+# to docs/screenshots/<name>-<size>.png.
 # Usage: tools/screenshots/make.sh [BUILD_DIR]   (default: build; needs ImageMagick's convert)
 set -euo pipefail
 src=$(cd "$(dirname "$0")/../.." && pwd)
@@ -12,15 +13,14 @@ tool=$build/tools/quorix-screenshots
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cp -r "$build/run"/. "$work"/
-rm -rf "$work/game/lvl" "$work/game/etc" "$work/game/.sav" "$work/game/.sav2"
-cp -r "$src/tests/fixtures/screens/game/." "$work/game/"
-mkdir -p "$work/game/lvl/sq" "$work/shots"
+rm -rf "$work/game/.sav" "$work/game/.sav2"
+mkdir -p "$work/shots"
 
 out=$src/docs/screenshots
 mkdir -p "$out"
 for size in 1024x768 320x240; do
   rm -f "$work/game/.sav" "$work/game/.sav2" "$work"/shots/*.bmp
-  (cd "$work" && "$tool" "$work/shots" "${size%x*}" "${size#*x}" >/dev/null 2>"$work/err.txt") ||
+  (cd "$work" && "$tool" "$work/shots" "${size%x*}" "${size#*x}" "$src/proofs/mm/0.rec" >/dev/null 2>"$work/err.txt") ||
     { cat "$work/err.txt" >&2; exit 1; }
   for f in "$work"/shots/*.bmp; do
     name=$(basename "${f%.bmp}")

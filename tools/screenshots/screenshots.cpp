@@ -1,6 +1,7 @@
-// quorix-screenshots OUT_DIR WIDTH HEIGHT: plays the whole game headless from the working
-// directory's game/ folder (New Game, node 0 won by holding thrust, back to the map, Exit) and
-// saves the frames the README shows as OUT_DIR/<name>.bmp.
+// quorix-screenshots OUT_DIR WIDTH HEIGHT [RECORDING]: plays the whole game headless from the
+// working directory's game/ folder (New Game, node 0 won, back to the map, Exit) and saves the
+// frames the README shows as OUT_DIR/<name>.bmp. Node 0 is won by holding thrust, or, with a
+// recording of it, by the recording's keys and tank.
 #include "campaign/savefile.h"
 #include "platform/headless.h"
 #include "platform/input.h"
@@ -10,7 +11,9 @@
 #include "shell/game.h"
 #include "shell/setup.h"
 #include "shell/state.h"
+#include "tools/replay/replay.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <set>
@@ -21,6 +24,8 @@ namespace {
 std::string outDir;
 std::set<std::string> saved;
 int finishFrames = 0, mapFramesAfterRun = 0;
+bool useRecording = false, raceKeysQueued = false;
+Recording recording;
 
 void save(const std::string& name) {
     if (saved.count(name)) return;
@@ -36,8 +41,32 @@ void save(const std::string& name) {
 
 // Which screen is up is read from the game's own state, so the shots do not depend on how many
 // frames each screen takes.
+void afterRace();
+
+// The recording's keys from level frame `from` on, then the rest of the script. The hook runs
+// after the frame's keys were read, so the next update reads level frame from.
+void queueRace(long from) {
+    headlessClearKeys();
+    long at = 0;
+    for (const ReplayStep& step : recording.steps) {
+        const long end = at + step.frames;
+        if (end > from) headlessQueueKeys(step.keys, int(end - std::max(at, from)));
+        at = end;
+    }
+    afterRace();
+}
+
 void onFrame(long frame) {
     const bool level = gameLevelHasGrid() != 0;
+    // The fuel menu runs with the level loaded at frame 0 too: the race is told by its second
+    // frame.
+    if (useRecording && level && game_levelrunning == 1 && game_levelframe >= 1 &&
+        !raceKeysQueued) {
+        raceKeysQueued = true;
+        // The recording's tank, as if set in the fuel menu: the countdown burns none of it.
+        player.fuel = recording.fuel;
+        queueRace(long(game_levelframe) + 1);
+    }
     if (frame == 240) save("mainmenu");
     if (level && game_levelrunning == 1 && game_levelframe == 200) save("race");
     if (level && game_levelrunning == 0 && lvl.state == STATE_FINISHED && ++finishFrames == 10)
@@ -62,12 +91,20 @@ void script() {
     press(KEY_B);
     press(KEY_B, 30); // the two story pages
     press(KEY_B, 30);
-    press(KEY_B, 60);              // node 0 on the galactic map
-    press(KEY_B, 60);              // the fuel menu's 50
+    press(KEY_B, 60); // node 0 on the galactic map
+    press(KEY_B, 60); // the fuel menu's 50
+    if (useRecording) {
+        headlessQueueKeys(0, 600); // until the race's first frame takes over
+        return;
+    }
     headlessQueueKeys(KEY_B, 900); // full thrust to the finish
-    press(KEY_B, 60);              // past the finish screen
-    press(KEY_DOWN, 60);           // the open path towards node 1
-    press(KEY_START, 120);         // back to the main menu
+    afterRace();
+}
+
+void afterRace() {
+    press(KEY_B, 60);      // past the finish screen
+    press(KEY_DOWN, 60);   // the open path towards node 1
+    press(KEY_START, 120); // back to the main menu
     for (unsigned key : {KEY_RIGHT, KEY_RIGHT, KEY_RIGHT, KEY_B, KEY_LEFT, KEY_B})
         press(key);
     press(KEY_B); // leaves the goodbye screen
@@ -77,9 +114,17 @@ void script() {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 4) {
-        std::fprintf(stderr, "usage: quorix-screenshots OUT_DIR WIDTH HEIGHT\n");
+    if (argc != 4 && argc != 5) {
+        std::fprintf(stderr, "usage: quorix-screenshots OUT_DIR WIDTH HEIGHT [RECORDING]\n");
         return 2;
+    }
+    if (argc == 5) {
+        std::string error;
+        if (!replayReadFile(argv[4], recording, error)) {
+            std::fprintf(stderr, "quorix-screenshots: %s\n", error.c_str());
+            return 2;
+        }
+        useRecording = true;
     }
     outDir = argv[1];
     const int w = std::atoi(argv[2]), h = std::atoi(argv[3]);

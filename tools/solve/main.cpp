@@ -1,6 +1,6 @@
 // quorix-solve LEVEL [--coins all|N] [--out FILE] [--whits N] [--beam N] [--step K] [--fuel F]
-// [--verbose]: searches the level for a fast winning run and writes it as a recording; prints
-// the run's quorix-replay result line with its points, medals and completion.
+// [--player novice|skilled] [--verbose]: searches the level for a fast winning run and writes it as
+// a recording; prints the run's quorix-replay result line with its points, medals and completion.
 #include "tools/solve/solve.h"
 
 #include "platform/files.h"
@@ -17,7 +17,7 @@ int usage(const std::string& problem) {
     std::fprintf(stderr,
                  "quorix-solve: %s\n"
                  "usage: quorix-solve LEVEL [--coins all|N] [--out FILE] [--whits N] [--beam N] "
-                 "[--step K] [--fuel F] [--verbose]\n",
+                 "[--step K] [--fuel F] [--player novice|skilled] [--verbose]\n",
                  problem.c_str());
     return 2;
 }
@@ -33,6 +33,7 @@ bool number(const char* text, long low, long high, long& out) {
 int main(int argc, char** argv) {
     std::string levelPath, outPath;
     SolveOptions options;
+    bool beamGiven = false;
     for (int i = 1; i < argc; i++) {
         const std::string arg = argv[i];
         const bool hasValue = i + 1 < argc;
@@ -58,6 +59,7 @@ int main(int argc, char** argv) {
             if (!hasValue || !number(argv[i + 1], 1, 1000000, v))
                 return usage("--beam needs a number");
             options.beam = int(v);
+            beamGiven = true;
             i++;
         } else if (arg == "--step") {
             if (!hasValue || !number(argv[i + 1], 1, 60, v)) return usage("--step needs 1 to 60");
@@ -70,6 +72,15 @@ int main(int argc, char** argv) {
                 return usage("--fuel needs 1 to 100");
             options.fuel = solveMenuFuel(f);
             i++;
+        } else if (arg == "--player") {
+            const std::string who = hasValue ? argv[i + 1] : "";
+            if (who == "novice")
+                options.human = solveNovice();
+            else if (who == "skilled")
+                options.human = solveSkilled();
+            else
+                return usage("--player needs 'novice' or 'skilled'");
+            i++;
         } else if (arg == "--verbose") {
             options.verbose = true;
         } else if (!arg.empty() && arg[0] == '-') {
@@ -81,6 +92,9 @@ int main(int argc, char** argv) {
         }
     }
     if (levelPath.empty()) return usage("a level is needed");
+    // Each candidate of a player model is played under several timings: a narrower beam costs
+    // about what the solver's does.
+    if (options.human.decisionFrames > 0 && !beamGiven) options.beam = 200;
 
     replayOpenPlatform(320, 240);
     std::srand(1);

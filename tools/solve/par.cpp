@@ -1,8 +1,10 @@
-// quorix-par LEVEL RECORDING [--write]: plays a winning run of the level (the solver's best) and
-// sets the level's medal thresholds from its par values: gold a little slower and sloppier than
-// the run, silver and bronze looser still, the point thresholds where runs exactly on the time,
-// coin and wall-hit lines of each medal land. With --write the level file's settings are
-// rewritten (its grid bytes are kept); the run's result line is printed either way.
+// quorix-par LEVEL RECORDING [--skilled RECORDING] [--novice RECORDING] [--write]: plays a winning
+// run of the level (the solver's best) and sets the level's medal thresholds from its par values:
+// gold a little slower and sloppier than the run, silver and bronze looser still, and loose
+// enough that the skilled player model's run earns silver and the novice's bronze; the point
+// thresholds where runs exactly on the time, coin and wall-hit lines of each medal land. With
+// --write the level file's settings are rewritten (its grid bytes are kept); the result lines of
+// the runs are printed either way, the par run's first.
 #include "tools/solve/solve.h"
 
 #include "data/ini.h"
@@ -62,26 +64,47 @@ int pointsOnLine(const Thresholds& t, int time, int coins, int whits, int coinCo
     return scoreRun(in).totalResult;
 }
 
-Thresholds fromPar(int time, int coins, int whits, int coinCount) {
+// A player model's run, when one is given.
+struct ModelRun {
+    bool given = false;
+    int time = 0, coins = 0, whits = 0;
+};
+
+Thresholds fromPar(int time, int coins, int whits, int coinCount, const ModelRun& skilled,
+                   const ModelRun& novice) {
     Thresholds t{};
-    t.timeGold = roundUp(time * 1.25 + 1000, 100);
-    t.timeSilver = roundUp(time * 1.6 + 2500, 100);
-    t.timeBronze = roundUp(time * 2.2 + 5000, 100);
+    t.timeGold = roundUp(time * 1.15 + 600, 100);
+    // Gold is for beating the skilled player, as long as that leaves a little room over par.
+    if (skilled.given)
+        t.timeGold = std::max(std::min(t.timeGold, roundDown(skilled.time - 1, 100)),
+                              roundUp(time * 1.05, 100));
+    t.timeSilver = roundUp(time * 1.45 + 1500, 100);
+    t.timeBronze = roundUp(time * 2.0 + 3000, 100);
+    if (skilled.given) t.timeSilver = std::max(t.timeSilver, roundUp(skilled.time * 1.05, 100));
+    if (novice.given) t.timeBronze = std::max(t.timeBronze, roundUp(novice.time * 1.08, 100));
+    t.timeBronze = std::max(t.timeBronze, t.timeSilver);
     t.timeMax = std::min(roundUp(t.timeBronze + TIME_POINTS_SPAN, 1000), MENU_TIME_LIMIT);
     if (t.timeBronze > MENU_TIME_LIMIT)
         std::fprintf(stderr, "quorix-par: the run is too slow for the value menu's times.\n");
 
-    // A long run forgives a hit more.
+    // A long run forgives a hit more; a person grazes a wall now and then even on a gold run.
     const int seconds = time / 1000;
-    t.whitsGold = whits + 1 + seconds / 30;
+    t.whitsGold = whits + 2 + seconds / 20;
     t.whitsSilver = t.whitsGold + 2 + seconds / 15;
     t.whitsBronze = t.whitsSilver + 3 + seconds / 10;
+    if (skilled.given) t.whitsSilver = std::max(t.whitsSilver, skilled.whits + 1);
+    if (novice.given) t.whitsBronze = std::max(t.whitsBronze, novice.whits + 2);
+    t.whitsBronze = std::max(t.whitsBronze, t.whitsSilver);
     t.whitsMax = t.whitsBronze * 2 + 10;
 
-    t.coinsGold = coins - coins / 10;
+    // Gold leaves a sixth of the coins to chance, at least one where there are six.
+    t.coinsGold = coins - std::max(coins / 6, coins >= 6 ? 1 : 0);
     t.coinsSilver = (coins * 2 + 2) / 3;
     t.coinsBronze = coins / 3;
+    if (skilled.given) t.coinsSilver = std::min(t.coinsSilver, skilled.coins);
+    if (novice.given) t.coinsBronze = std::min(t.coinsBronze, novice.coins);
     if (t.coinsSilver > t.coinsGold) t.coinsSilver = t.coinsGold;
+    if (t.coinsBronze > t.coinsSilver) t.coinsBronze = t.coinsSilver;
 
     t.totalGold = roundDown(pointsOnLine(t, t.timeGold, t.coinsGold, t.whitsGold, coinCount), 250);
     t.totalSilver =
@@ -125,7 +148,10 @@ std::string rewritten(const std::string& bytes, const Thresholds& t, int editabl
 }
 
 int usage(const std::string& problem) {
-    std::fprintf(stderr, "quorix-par: %s\nusage: quorix-par LEVEL RECORDING [--write]\n",
+    std::fprintf(stderr,
+                 "quorix-par: %s\nusage: quorix-par LEVEL RECORDING [--skilled RECORDING] "
+                 "[--novice RECORDING] "
+                 "[--write]\n",
                  problem.c_str());
     return 2;
 }
@@ -133,12 +159,14 @@ int usage(const std::string& problem) {
 } // namespace
 
 int main(int argc, char** argv) {
-    std::string levelPath, recordingPath;
+    std::string levelPath, recordingPath, skilledPath, novicePath;
     bool write = false;
     for (int i = 1; i < argc; i++) {
         const std::string arg = argv[i];
         if (arg == "--write")
             write = true;
+        else if ((arg == "--skilled" || arg == "--novice") && i + 1 < argc)
+            (arg == "--skilled" ? skilledPath : novicePath) = argv[++i];
         else if (!arg.empty() && arg[0] == '-')
             return usage("unknown option " + arg);
         else if (levelPath.empty())
@@ -150,9 +178,11 @@ int main(int argc, char** argv) {
     }
     if (recordingPath.empty()) return usage("a level and a recording are needed");
 
-    Recording recording;
+    Recording recording, skilledRec, noviceRec;
     std::string error;
-    if (!replayReadFile(recordingPath, recording, error)) {
+    if (!replayReadFile(recordingPath, recording, error) ||
+        (!skilledPath.empty() && !replayReadFile(skilledPath, skilledRec, error)) ||
+        (!novicePath.empty() && !replayReadFile(novicePath, noviceRec, error))) {
         std::fprintf(stderr, "quorix-par: %s\n", error.c_str());
         return 2;
     }
@@ -166,7 +196,24 @@ int main(int argc, char** argv) {
                      levelPath.c_str());
         return 1;
     }
-    const Thresholds t = fromPar(par.time, par.coins, par.whits, par.coinCount);
+    // A model's run counts only where it finishes the map.
+    auto model = [&](const std::string& path, const Recording& rec, const char* who) {
+        ModelRun m;
+        ReplayResult r;
+        if (path.empty() || !solveReplay(levelPath, rec, r)) return m;
+        if (r.state != STATE_FINISHED || r.unfinished) {
+            std::fprintf(stderr, "quorix-par: the %s run does not finish; left out.\n", who);
+            return m;
+        }
+        m.given = true;
+        m.time = r.time;
+        m.coins = r.coins;
+        m.whits = r.whits;
+        return m;
+    };
+    const ModelRun skilled = model(skilledPath, skilledRec, "skilled");
+    const ModelRun novice = model(novicePath, noviceRec, "novice");
+    const Thresholds t = fromPar(par.time, par.coins, par.whits, par.coinCount, skilled, novice);
     std::fprintf(stderr,
                  "par: time %d coins %d/%d whits %d fuel %.2f\n"
                  "time max/bronze/silver/gold %d %d %d %d\n"
@@ -193,5 +240,9 @@ int main(int argc, char** argv) {
     ReplayResult run;
     if (!solveReplay(levelPath, recording, run)) return 1;
     std::printf("%s\n", replayFormatLine(run).c_str());
+    if (!skilledPath.empty() && solveReplay(levelPath, skilledRec, run))
+        std::printf("skilled %s\n", replayFormatLine(run).c_str());
+    if (!novicePath.empty() && solveReplay(levelPath, noviceRec, run))
+        std::printf("novice %s\n", replayFormatLine(run).c_str());
     return 0;
 }

@@ -439,16 +439,19 @@ int speedBand(double speed) {
 }
 constexpr int SPEED_BANDS = 7;
 
-void keepBest(std::vector<Candidate>& all, size_t size) {
+double speedOf(const Candidate& c) {
+    return c.s.p.speed;
+}
+
+template <typename C> void keepBest(std::vector<C>& all, size_t size) {
     if (all.size() <= size) return;
-    std::sort(all.begin(), all.end(),
-              [](const Candidate& a, const Candidate& b) { return a.score < b.score; });
+    std::sort(all.begin(), all.end(), [](const C& a, const C& b) { return a.score < b.score; });
     const size_t quota = size / (2 * SPEED_BANDS);
     std::vector<size_t> inBand(SPEED_BANDS, 0);
     std::vector<bool> keep(all.size(), false);
     size_t kept = 0;
     for (size_t i = 0; i < all.size() && kept < size; i++) {
-        size_t& n = inBand[speedBand(all[i].s.p.speed)];
+        size_t& n = inBand[speedBand(speedOf(all[i]))];
         if (n < quota) {
             n++;
             keep[i] = true;
@@ -499,7 +502,7 @@ Found beamSearch(const SolveOptions& options, const Goal& goal) {
         runFrames(0, COUNTDOWN - n);
         Candidate c;
         save(c.s);
-        c.s.taken = start.taken;
+        c.s.taken.assign(start.taken.begin(), start.taken.end());
         c.node = node;
         c.score = score(c.s, goal);
         beam.push_back(c);
@@ -533,7 +536,7 @@ Found beamSearch(const SolveOptions& options, const Goal& goal) {
                 }
                 Candidate n;
                 save(n.s);
-                n.s.taken = c.s.taken;
+                n.s.taken.assign(c.s.taken.begin(), c.s.taken.end());
                 if (player.coins != coinsBefore) readCoins(n.s.taken);
                 n.node = -1;
                 n.score = score(n.s, goal);
@@ -581,6 +584,175 @@ Found beamSearch(const SolveOptions& options, const Goal& goal) {
     return found;
 }
 
+// ---- the human-like players --------------------------------------------------------------
+
+// The frames by which timing k of a model is late (or, negative, early) at decision i.
+int jitterOf(const HumanModel& m, int k, long i) {
+    if (m.jitterFrames <= 0) return 0;
+    uint32_t h = m.seed * 2654435761u ^ uint32_t(k) * 40503u ^ uint32_t(i) * 2246822519u;
+    h ^= h >> 15;
+    h *= 2246822519u;
+    h ^= h >> 13;
+    return int(h % uint32_t(2 * m.jitterFrames + 1)) - m.jitterFrames;
+}
+
+struct HumanCandidate {
+    std::vector<Snapshot> s; // one per timing
+    unsigned held = 0;       // the keys of the last decision
+    int node = -1;           // the first timing's history
+    float score = 0;
+    uint64_t bucket = 0;
+};
+
+double speedOf(const HumanCandidate& c) {
+    return c.s[0].p.speed;
+}
+
+// The beam search with coarse, late and unsteady decisions: every candidate is played under
+// all the model's timings, keeps within the wall-hit limit under each and is scored by its worst.
+Found humanSearch(const SolveOptions& options, const Goal& goal) {
+    const HumanModel& m = options.human;
+    const int K = std::max(1, m.timings);
+    const int P = std::max(1, m.decisionFrames);
+    history.clear();
+    Found found;
+    const size_t words = (coins.size() + 63) / 64;
+    syncCoins(std::vector<uint64_t>(words, 0));
+
+    std::vector<HumanCandidate> beam;
+    game_levelrunning = 1;
+    gameMapSetup();
+    player.fuel = goal.fuel;
+    Snapshot start;
+    save(start);
+    start.taken.assign(words, 0);
+    // Turning during the countdown is planned at leisure: the start is the same every time.
+    for (int turn = -31; turn <= 31; turn += 2) {
+        load(start);
+        const unsigned keys = turn < 0 ? KEY_RIGHT : turn > 0 ? KEY_LEFT : 0;
+        const int n = std::abs(turn);
+        int node = -1;
+        if (n > 0) {
+            history.push_back({node, keys, n});
+            node = int(history.size()) - 1;
+            runFrames(keys, n);
+        }
+        history.push_back({node, 0, COUNTDOWN - n});
+        node = int(history.size()) - 1;
+        runFrames(0, COUNTDOWN - n);
+        HumanCandidate c;
+        Snapshot s;
+        save(s);
+        s.taken.assign(start.taken.begin(), start.taken.end());
+        c.s = std::vector<Snapshot>(size_t(K), s);
+        c.node = node;
+        c.score = score(s, goal);
+        beam.push_back(c);
+    }
+
+    std::vector<HumanCandidate> next;
+    std::unordered_map<uint64_t, size_t> buckets;
+    long frame = COUNTDOWN;
+    long decision = 0;
+    float bestEver = FAR;
+    long bestFrame = frame;
+    while (!beam.empty() && frame < options.maxFrames) {
+        next.clear();
+        buckets.clear();
+        for (const HumanCandidate& c : beam) {
+            for (unsigned keys : ACTIONS) {
+                HumanCandidate n;
+                n.held = keys;
+                n.s.resize(size_t(K));
+                bool dead = false, allDone = true;
+                int lateFirst = 0, ranFirst = 0;
+                float worst = -FAR;
+                for (int k = 0; k < K && !dead; k++) {
+                    const Snapshot& from = c.s[size_t(k)];
+                    Snapshot& to = n.s[size_t(k)];
+                    to.p = from.p;
+                    to.cam = from.cam;
+                    to.frame = from.frame;
+                    to.taken.assign(from.taken.begin(), from.taken.end());
+                    if (from.p.x < -1e8) continue; // this timing has finished already
+                    load(from);
+                    const int late =
+                        std::min(P, std::max(0, m.delayFrames + jitterOf(m, k, decision)));
+                    const double before = game_levelframe;
+                    const int coinsBefore = player.coins;
+                    runFrames(c.held, late);
+                    runFrames(keys, P - late);
+                    if (player.whits > goal.whits) dead = true;
+                    if (k == 0) {
+                        lateFirst = late;
+                        ranFirst = int(game_levelframe - before);
+                    }
+                    save(to);
+                    if (player.coins != coinsBefore) readCoins(to.taken);
+                    if (!game_levelrunning) {
+                        if (lvl.state != STATE_FINISHED || player.coins < goal.coins) dead = true;
+                        to.p.x = -1e9; // marks the timing finished
+                        continue;
+                    }
+                    allDone = false;
+                    worst = std::max(worst, score(to, goal));
+                }
+                if (dead) continue;
+                // The first timing's keys as they were held: the old ones until the change.
+                auto record = [&](int parent) {
+                    int node = parent;
+                    const int held = std::min(lateFirst, ranFirst);
+                    if (held > 0) {
+                        history.push_back({node, c.held, held});
+                        node = int(history.size()) - 1;
+                    }
+                    if (ranFirst > held) {
+                        history.push_back({node, keys, ranFirst - held});
+                        node = int(history.size()) - 1;
+                    }
+                    return node;
+                };
+                if (allDone) {
+                    // The first timing may have finished steps ago; its snapshot keeps its end.
+                    const Snapshot& end = n.s[0];
+                    if (!found.ok)
+                        found = {true, record(c.node), int(end.frame), end.p.whits, end.p.coins};
+                    continue;
+                }
+                n.score = worst;
+                if (n.score >= FAR / 2) continue;
+                const Snapshot& lead = n.s[0].p.x < -1e8 ? n.s[K - 1] : n.s[0];
+                n.bucket = bucketOf(lead, countTaken(lead.taken)) ^ uint64_t(keys) << 60;
+                auto it = buckets.find(n.bucket);
+                if (it == buckets.end()) {
+                    n.node = record(c.node);
+                    buckets.emplace(n.bucket, next.size());
+                    next.push_back(std::move(n));
+                } else if (n.score < next[it->second].score) {
+                    n.node = record(c.node);
+                    next[it->second] = std::move(n);
+                }
+            }
+        }
+        if (found.ok) break;
+        frame += P;
+        decision++;
+        keepBest(next, size_t(options.beam));
+        beam.swap(next);
+        for (const HumanCandidate& c : beam)
+            if (c.score < bestEver - 1) {
+                bestEver = c.score;
+                bestFrame = frame;
+            }
+        if (frame - bestFrame > 1200) break;
+        if (options.verbose && frame % 240 < P && !beam.empty())
+            std::fprintf(stderr, "  frame %ld: %zu states, best %.0f\n", frame, beam.size(),
+                         beam[0].score);
+    }
+    syncCoins(std::vector<uint64_t>(words, 0));
+    return found;
+}
+
 Recording recordingOf(int node, double fuel, int frames) {
     std::vector<ReplayStep> steps;
     for (int n = node; n >= 0; n = history[n].parent)
@@ -622,6 +794,26 @@ bool better(const SolveResult& a, const SolveResult& b) {
 
 } // namespace
 
+HumanModel solveNovice() {
+    HumanModel m;
+    m.decisionFrames = 20; // a third of a second
+    m.delayFrames = 10;
+    m.jitterFrames = 4;
+    m.timings = 2;
+    m.seed = 7;
+    return m;
+}
+
+HumanModel solveSkilled() {
+    HumanModel m;
+    m.decisionFrames = 15; // 0.25 s
+    m.delayFrames = 6;
+    m.jitterFrames = 2;
+    m.timings = 2;
+    m.seed = 11;
+    return m;
+}
+
 double solveMenuFuel(double wanted) {
     double best = 50, bestGap = std::fabs(wanted - 50);
     for (int dir = -1; dir <= 1; dir += 2) {
@@ -654,6 +846,8 @@ bool solveLevel(const SolveOptions& options, SolveResult& result) {
     std::vector<int> limits;
     if (options.whitsLimit >= 0)
         limits = {options.whitsLimit};
+    else if (options.human.decisionFrames > 0)
+        limits = {3, 8, 16, 32, 64}; // a person grazes walls; a clean run is not what they aim at
     else
         limits = {0, 2, 5, 10, 20, 40};
 
@@ -667,7 +861,8 @@ bool solveLevel(const SolveOptions& options, SolveResult& result) {
             Goal goal{wanted, limit, fuels[k]};
             if (options.verbose)
                 std::fprintf(stderr, "search: fuel %.2f, at most %d wall hits\n", goal.fuel, limit);
-            Found f = beamSearch(options, goal);
+            Found f = options.human.decisionFrames > 0 ? humanSearch(options, goal)
+                                                       : beamSearch(options, goal);
             if (!f.ok) continue;
             // A full tank is only the fallback when the usual one runs dry.
             if (k == 0 && fuels.size() > 1) fuels.pop_back();

@@ -6,6 +6,22 @@
 
 #include <string>
 
+// A player model: keys are chosen only every decisionFrames, and each choice takes effect
+// delayFrames after it is made, give or take up to jitterFrames (a fixed pseudo-random sequence
+// per model). The plan must hold under several such timings at once, so it keeps off lines that
+// only frame-exact play makes.
+struct HumanModel {
+    int decisionFrames = 0; // 0: the solver itself, exact to the frame
+    int delayFrames = 0;
+    int jitterFrames = 0;
+    int timings = 3; // timings the plan is tried under; the first is the one recorded
+    unsigned seed = 1;
+};
+
+// The two players the thresholds are set for.
+HumanModel solveNovice();
+HumanModel solveSkilled();
+
 struct SolveOptions {
     int coins = -1;      // coins the run must collect: -1 every coin of the map
     int whitsLimit = -1; // most wall hits allowed; -1 tries a clean run first, then loosens
@@ -14,6 +30,7 @@ struct SolveOptions {
     double fuel = -1;    // tank at the start; -1 lets the search choose a fuel-menu value
     long maxFrames = 60L * 60 * 4; // a run longer than four minutes is not looked for
     bool verbose = false;          // progress on standard error
+    HumanModel human;              // decisionFrames 0: frame-exact search
 };
 
 struct SolveResult {

@@ -1,0 +1,375 @@
+// Runs noted while they are played: the race loop's recording replays in quorix-replay to the
+// result line written with it, whatever the clock did before the run and whatever keys were held
+// into it; the finish screen keeps the recording of a new best total only, beside the saves.
+#include "campaign/mainmap.h"
+#include "campaign/savefile.h"
+#include "campaign/sidequests.h"
+#include "platform/binding.h"
+#include "platform/headless.h"
+#include "platform/input.h"
+#include "race/finish.h"
+#include "race/level.h"
+#include "race/recorder.h"
+#include "race/scoring.h"
+#include "shell/game.h"
+#include "shell/notice.h"
+#include "shell/state.h"
+#include "tests/fixtures/screens/screentest.h"
+#include "tests/support/testsupport.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string RACE = std::string(QUORIX_SOURCE_DIR) + "/tests/fixtures/race/";
+const std::string SCREENS = std::string(QUORIX_SOURCE_DIR) + "/tests/fixtures/screens/game/";
+
+struct ToolRun {
+    int status;
+    std::string out, err;
+};
+
+// quorix-replay with the arguments, in the current directory.
+ToolRun replayTool(const std::string& args) {
+    const std::string cmd = std::string("'") + QUORIX_BINARY_DIR + "/tools/quorix-replay' " + args +
+                            " 2>replay-stderr.txt";
+    ToolRun r{-1, "", ""};
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return r;
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0)
+        r.out.append(buf, n);
+    const int status = pclose(p);
+    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    r.err = testReadFile("replay-stderr.txt");
+    return r;
+}
+
+struct LiveRun {
+    const char* name;
+    const char* level;
+    double fuel;
+    unsigned heldBefore; // keys down in the fuel menu's last frame
+    std::vector<ReplayStep> keys;
+    int state;
+    long pauseUpdates; // updates of the pause screen among the recording's
+};
+
+const LiveRun LIVE_RUNS[] = {
+    // B and Start held since the fuel menu: Start must not open the pause in the replay.
+    {"held_into_the_run",
+     "corridor",
+     50,
+     KEY_B | KEY_START,
+     {{60, KEY_B | KEY_START}, {400, KEY_B}},
+     STATE_FINISHED,
+     0},
+    // Paused in the countdown, in its last frame and twice after it, with B held into one pause;
+    // neither the pauses nor the stretches between them last a multiple of three frames, the
+    // period of the clock's 16/17/17 ms steps, so that every shift of the clock shows.
+    {"pauses_everywhere",
+     "box",
+     30,
+     0,
+     {{60, 0},
+      {1, KEY_START},
+      {31, 0},
+      {1, KEY_B},
+      {73, 0},
+      {1, KEY_START},
+      {13, 0},
+      {1, KEY_B},
+      {19, KEY_B},
+      {1, KEY_B | KEY_START},
+      {51, KEY_B},
+      {1, 0},
+      {1, KEY_B},
+      {31, KEY_B},
+      {1, KEY_START},
+      {5, 0},
+      {1, KEY_X}},
+     STATE_RUNNING,
+     32 + 14 + 53 + 6},
+    {"paused_then_finished",
+     "corridor",
+     50,
+     KEY_B,
+     {{135, 0}, {51, KEY_B}, {1, KEY_B | KEY_START}, {46, 0}, {1, KEY_B}, {400, KEY_B}},
+     STATE_FINISHED,
+     47},
+    // Paused in the frame that touches the finish, and let go on with B.
+    {"paused_on_the_finish",
+     "corridor",
+     50,
+     0,
+     {{135, 0}, {92, KEY_B}, {1, KEY_B | KEY_START}, {20, 0}, {1, KEY_B}},
+     STATE_FINISHED,
+     21},
+    {"killed", "killer", 50, 0, {{135, 0}, {300, KEY_B}}, STATE_KILLED, 0},
+};
+
+void PrintTo(const LiveRun& r, std::ostream* os) {
+    *os << r.name;
+}
+
+class Noted : public testing::TestWithParam<LiveRun> {
+  protected:
+    void SetUp() override {
+        testOpenScreen(320, 240);
+        testEnterTempDir(true);
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(LiveRuns, Noted, testing::ValuesIn(LIVE_RUNS),
+                         [](const testing::TestParamInfo<LiveRun>& info) {
+                             return std::string(info.param.name);
+                         });
+
+TEST_P(Noted, TheRecordingReplaysToTheLineWrittenWithIt) {
+    const LiveRun& c = GetParam();
+    const std::string level = RACE + c.level + ".dat";
+    ASSERT_TRUE(gameLoadMap(level));
+    game_mainrunning = 1;
+    game_levelrunning = 1;
+    gameMapSetup();
+    player.fuel = c.fuel;
+    // The game's clock has run through the menus: the run starts at no frame boundary of the
+    // replay's.
+    for (int i = 0; i < 7; i++)
+        bindFrameWait();
+    headlessQueueKeys(c.heldBefore);
+    cntrlUpdate();
+    for (const ReplayStep& s : c.keys)
+        headlessQueueKeys(s.keys, s.frames);
+    gameLevelLoop();
+    headlessClearKeys();
+    ASSERT_EQ(lvl.state, c.state);
+    ASSERT_TRUE(recHeld());
+    EXPECT_EQ(recLength() - long(game_levelframe), c.pauseUpdates);
+
+    std::string error;
+    ASSERT_TRUE(recWrite("run.rec", {"a run of " + std::string(c.name)}, error)) << error;
+    const std::string line = recResultLine();
+    const std::string text = testReadFile("run.rec");
+    EXPECT_EQ(text.substr(0, text.find("\nfuel ") + 1),
+              "# a run of " + std::string(c.name) + "\n# result: " + line + "\n");
+
+    const ToolRun plain = replayTool("'" + level + "' run.rec");
+    EXPECT_EQ(plain.status, 0) << plain.err;
+    EXPECT_EQ(plain.out, line + "\n");
+    const ToolRun verify = replayTool("--verify '" + level + "' run.rec");
+    EXPECT_EQ(verify.out, line + "\n");
+    EXPECT_EQ(verify.status, c.state == STATE_FINISHED ? 0 : 1) << verify.err;
+    recClear();
+}
+
+// The whole game on the small test campaign: a finished run leaves its recording, a worse run
+// and New Game leave it alone.
+class NotedGame : public testing::Test {
+  protected:
+    void SetUp() override {
+        testOpenScreen(320, 240);
+        testEnterTempDir(true);
+        for (const char* f : {"lvl/ex.dat", "lvl/mm/main.dat", "lvl/mm/0.dat", "etc/tips.dat"})
+            testWriteFile(std::string("game/") + f, testReadFile(SCREENS + f));
+    }
+    static void keys(std::initializer_list<unsigned> list) {
+        for (unsigned k : list) {
+            headlessQueueKeys(0, 2);
+            headlessQueueKeys(k, 1);
+        }
+    }
+    static void newGame() { keys({KEY_LEFT, KEY_B, KEY_LEFT, KEY_B, KEY_B, KEY_B}); }
+    // Node 0 from the galactic map, fuel 50, B held from the fuel menu on for the frames given
+    // after a wait, past the finish screen.
+    static void playNode0(int wait) {
+        keys({KEY_B, KEY_B});
+        headlessQueueKeys(0, wait);
+        headlessQueueKeys(KEY_B, 500);
+        keys({KEY_B});
+    }
+    static void exitFromMenu() {
+        keys({KEY_START});
+        keys({KEY_RIGHT, KEY_RIGHT, KEY_RIGHT, KEY_B, KEY_LEFT, KEY_B});
+        keys({KEY_B});
+    }
+};
+
+TEST_F(NotedGame, AFinishedRunIsKeptAWorseOneAndNewGameLeaveIt) {
+    newGame();
+    playNode0(0);
+    playNode0(200);    // the same run, later off the line: fewer points
+    keys({KEY_START}); // to the main menu; New Game again
+    newGame();
+    exitFromMenu();
+    game();
+    EXPECT_EQ(headlessQueuedFrames(), 0);
+
+    const std::string text = testReadFile("game/rec/mm/0.rec");
+    ASSERT_NE(text, "");
+    EXPECT_EQ(text.substr(0, text.find('\n') + 1), "# map: First Light (game/lvl/mm/0.dat)\n");
+    EXPECT_NE(text.find("\n# date: 20"), std::string::npos) << text;
+    // B held on from the fuel menu: the first run, not the second, which waited first.
+    const size_t keysAt = text.find("\nfuel 50\n");
+    ASSERT_NE(keysAt, std::string::npos) << text;
+    const std::string first = text.substr(keysAt + 9, text.find('\n', keysAt + 9) - keysAt - 9);
+    EXPECT_EQ(first.substr(first.find(' ')), " b") << text;
+    const ToolRun r = replayTool("--verify game/lvl/mm/0.dat game/rec/mm/0.rec");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out.substr(0, 8), "state=4 ");
+    const std::vector<std::string> claims = replayResultComments(text);
+    ASSERT_EQ(claims.size(), 1u);
+    EXPECT_EQ(claims[0] + "\n", r.out);
+    EXPECT_EQ(recHeld(), 0);
+}
+
+// The finish screen on a run held by the recorder, in a scratch game/ with two nodes and two
+// sidequests.
+class KeptRun : public testing::Test {
+  protected:
+    void SetUp() override { testOpenScreen(320, 240); }
+    void TearDown() override { finishWith(); }
+    // A fresh folder and records, a finished run of three updates as the race loop notes them,
+    // and the keys that leave the finish screen.
+    static void startWith() {
+        testEnterTempDir(true);
+        mainmap.entries.assign(2, MainMapEntry{});
+        mainmap.entries[1].name = "Red Giant";
+        mainmap.count = 2;
+        gameFreeSidequestList();
+        sqlist.items = {{"a"}, {"moon"}};
+        sqlist.count = 2;
+        gameResetSav();
+        game_gm_cselection = 0;
+        game_mm_lastmap = 1;
+        game_sq_lastmap = 1;
+        lvl = Level{};
+        lvl.coinCount = 2;
+        lvl.timeMax = 60000;
+        lvl.state = STATE_FINISHED;
+        lvl.time = 30000;
+        player = Player{};
+        player.fuel = 50;
+        player.coins = 2;
+        game_levelframe = 0;
+        recBegin();
+        for (unsigned k : {0u, unsigned(KEY_B), unsigned(KEY_B | KEY_LEFT)}) {
+            headlessQueueKeys(k);
+            cntrlUpdate();
+            game_levelframe += 1;
+        }
+        recEnd();
+        headlessQueueKeys(0);
+        headlessQueueKeys(KEY_B);
+    }
+    static void finishWith() {
+        headlessClearKeys();
+        recClear();
+    }
+    static int points() { return scoreRun(scoreInputOf(lvl, player)).totalResult; }
+};
+
+TEST_F(KeptRun, ANewBestTotalIsKeptForItsMapOnly) {
+    struct Case {
+        int selection;
+        int bestBefore; // the record's best total before the run; above this run's when not kept
+        const char* path;
+        bool kept;
+    };
+    const Case cases[] = {
+        {0, -1, "game/rec/mm/1.rec", true},
+        {1, 100, "game/rec/sq/moon.rec", true},
+        {0, 0, "game/rec/mm/1.rec", false}, // as many points: no new best
+        {1, 1, "game/rec/sq/moon.rec", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path + std::string(c.kept ? " kept" : " not kept"));
+        startWith();
+        game_gm_cselection = c.selection;
+        const int before = c.kept ? c.bestBefore : points() + c.bestBefore;
+        (c.selection == 0 ? sav.results[1] : sav2[1]).bestPoints = before;
+        testWriteFile(c.path, "an older run\n");
+        gameMapFinishScreen();
+        const std::string text = testReadFile(c.path);
+        if (!c.kept) {
+            EXPECT_EQ(text, "an older run\n");
+        } else {
+            const std::string name =
+                c.selection == 0 ? "Red Giant (game/lvl/mm/1.dat)" : "moon (game/lvl/sq/moon.dat)";
+            EXPECT_EQ(text.substr(0, text.find('\n') + 1), "# map: " + name + "\n");
+            EXPECT_NE(text.find("\n# time on the clock it was played on: 30000 ms\n# result: "
+                                "state=4 frames=3 time=0 coins=2/2 "),
+                      std::string::npos)
+                << text;
+            EXPECT_NE(text.find("\nfuel 50\n1 -\n1 b\n1 left+b\n"), std::string::npos) << text;
+        }
+        EXPECT_EQ(fs::exists("game/rec/mm/0.rec") || fs::exists("game/rec/sq/a.rec"), false);
+        EXPECT_EQ(recHeld(), 0) << "the finish screen is done with the run";
+        finishWith();
+    }
+}
+
+TEST_F(KeptRun, AFolderIsMadeAndFailedOrCancelledRunsKeepNothing) {
+    for (int state : {STATE_RUNNING, STATE_KILLED, STATE_NOFUEL, STATE_CANCELLED}) {
+        SCOPED_TRACE(state);
+        startWith();
+        lvl.state = state;
+        gameMapFinishScreen();
+        EXPECT_FALSE(fs::exists("game/rec"));
+        finishWith();
+    }
+    startWith();
+    gameMapFinishScreen();
+    EXPECT_TRUE(fs::is_regular_file("game/rec/mm/1.rec"));
+}
+
+// The row at which text stands centred in frame, or -1.
+int centredRow(SDL_Surface* frame, const std::string& text) {
+    for (int y = 0; frame && y + 8 <= frame->h; y++)
+        if (screentest::textAt(frame, frame->w / 2 - 4 * int(text.size()), y, text)) return y;
+    return -1;
+}
+
+TEST_F(KeptRun, AFailedWriteIsShownAsAFailedSaveIsAndTheSaveStillMade) {
+    for (const char* blocker : {"game/rec", "game/rec/mm", "game/rec/mm/1.rec/"}) {
+        SCOPED_TRACE(blocker);
+        startWith();
+        // A file where a folder must be, or a folder where the file must be.
+        std::string file = blocker;
+        if (file.back() == '/') {
+            file.pop_back();
+            fs::create_directories(file);
+            testWriteFile(file + "/x", "");
+        } else {
+            testWriteFile(file, "not a folder");
+        }
+        headlessClearKeys();
+        headlessQueueKeys(0, NOTICE_READ_FRAMES);
+        headlessQueueKeys(KEY_B); // the notice
+        headlessQueueKeys(0);
+        headlessQueueKeys(KEY_B); // the finish screen
+        screentest::FrameKeeper frames;
+        frames.keep({screentest::nextFrame()});
+        testing::internal::CaptureStderr();
+        gameMapFinishScreen();
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(headlessQueuedFrames(), 0);
+        EXPECT_NE(err.find("'game/rec/mm/1.rec' couldn't be written"), std::string::npos) << err;
+        SDL_Surface* f = frames.at(*frames.wanted.begin());
+        EXPECT_GT(centredRow(f, "Not saved!"), 43);
+        EXPECT_GT(centredRow(f, gameNoticeLines("The recording of your best run couldn't be "
+                                                "saved.")[0]),
+                  43);
+        EXPECT_NE(testReadFile("game/.sav").find("\n#1/30000/"), std::string::npos);
+        finishWith();
+    }
+}
+
+} // namespace

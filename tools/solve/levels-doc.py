@@ -1,0 +1,160 @@
+#!/usr/bin/env python3
+"""Writes docs/levels.md and a picture of every shipped level under docs/levels/, from the level
+files, their proof runs and the player models' runs kept under proofs/.
+   tools/solve/levels-doc.py [BUILD_DIR]   (needs the build's quorix-levelshot and ImageMagick)"""
+import os, re, subprocess, sys, tempfile
+
+SRC = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+BUILD = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else os.path.join(SRC, "build"))
+
+# Each map's idea, in one line.
+IDEAS = {
+    "mm/0": "One U-turn round a green block: thrust, turn and stop on the flag.",
+    "mm/1": "A fast top straight, a staggered slalom of round posts, then a choice: dive through "
+            "the one-block gap in the wall or swing round by the open end.",
+    "mm/2": "Coins above and below a long bar: the first map whose best line is a line of coins.",
+    "mm/3": "A long straight of speed pads and a slow pad at the gate: how far a boost carries.",
+    "mm/4": "Mines along both sides of a long bar: the first hazard that ends the run.",
+    "mm/5": "A long lap round a thin island: a light tank from the fuel menu thrusts harder.",
+    "mm/6": "Slow pads at the hairpins: brake on them and the ship drifts round, not into the wall.",
+    "mm/7": "Two ring stations joined by a bridge: circle each moon for its coins.",
+    "mm/8": "A comet: a head of pads and coins down a straight, a tail that bends through a "
+            "walled box; the coins trace the racing line.",
+    "mm/9": "Open sky round a red giant, mine knots drifting like nebula clouds; coins ring the "
+            "star and the fast line hugs it.",
+    "mm/10": "A lap round a long iron block with coins at its corners.",
+    "mm/11": "A field of stone crosses round a T-wall; the coins lead the fast line between them, "
+             "and a long wall down the right shuts the short cut to the flag.",
+    "mm/12": "A spiral into the core and out again.",
+    "mm/13": "Caves of crystal blocks with coins hidden in the grottoes.",
+    "mm/14": "A rift of ice walls folding back on itself round a mine in a blue box; a pad flings "
+             "you into the deep end.",
+    "mm/15": "Forge halls walled in red: furnaces of mines, a chimney lined with fire down the right "
+             "and a pad to blast out of the last hall.",
+    "mm/16": "Three zigzag bolts of mines cut the field; coins mark the calm gaps where each bolt "
+             "breaks.",
+    "mm/17": "A maze of rounded posts: the route is the puzzle.",
+    "mm/18": "Gates of coloured bars, each with a narrow eye to thread.",
+    "mm/19": "Rings within rings: find the gate in each to reach the centre.",
+    "mm/20": "Shells round a core of mines: in through the gaps and out again.",
+    "mm/21": "A lap round a vast red block, its long sides lined with bumps and pads.",
+    "mm/22": "Everything at once: a hall of pads, mines, a ring of walls and thirty coins.",
+    "sq/Meadow": "An open meadow of coins between a few bushes.",
+    "sq/Carousel": "Coins round the rings of a carousel.",
+    "sq/Labyrinth": "A large maze of rounded bars.",
+    "sq/Pinball": "A tall table of bumpers and coins.",
+    "sq/Serpent": "A serpent of corridors that winds down the whole map.",
+    "sq/Razor": "Razor-thin gates between long bars, mines in the gaps.",
+    "sq/Minefield": "A field sown with mines; the coins are where the mines are thickest.",
+    "sq/Odyssey": "A voyage through six rooms: a garden, a maze, a scatter, rings, lanes and a "
+                  "minefield.",
+}
+MEDALS = {0: "none", 1: "bronze", 2: "silver", 3: "gold", 4: "perfect"}
+
+
+def read(path):
+    with open(path, encoding="latin-1", newline="") as f:
+        return f.read()
+
+
+def settings(key):
+    text = read(os.path.join(SRC, "game/lvl", key + ".dat"))
+    out, section = {}, ""
+    for line in text.splitlines():
+        m = re.match(r"\[(\w+)\]", line)
+        if m:
+            section = m.group(1)
+        elif "=" in line and section:
+            k, v = line.split("=", 1)
+            out[section + "." + k] = v
+    return out
+
+
+def line_of(path):
+    if not os.path.exists(path):
+        return None
+    return dict(re.findall(r"(\w+)=(\S+)", read(path)))
+
+
+def names():
+    text = read(os.path.join(SRC, "game/lvl/mm/main.dat"))
+    return [n.replace("%", " ").rstrip("#") for n in re.findall(r"^name=(.*?)\r?$", text, re.M)]
+
+
+def keys():
+    mm = sorted(int(f[:-4]) for f in os.listdir(os.path.join(SRC, "game/lvl/mm"))
+                if f.endswith(".dat") and f != "main.dat")
+    sq = ["Meadow", "Carousel", "Labyrinth", "Pinball", "Serpent", "Razor", "Minefield", "Odyssey"]
+    return ["mm/%d" % n for n in mm] + ["sq/" + n for n in sq]
+
+
+def picture(key):
+    out = os.path.join(SRC, "docs/levels", key.replace("/", "-") + ".png")
+    os.makedirs(os.path.dirname(out), exist_ok=True)
+    with tempfile.TemporaryDirectory() as tmp:
+        bmp = os.path.join(tmp, "shot.bmp")
+        subprocess.run([os.path.join(BUILD, "tools/quorix-levelshot"),
+                        os.path.join(SRC, "game/lvl", key + ".dat"), bmp],
+                       cwd=os.path.join(BUILD, "run"), check=True, capture_output=True)
+        # Half size: twelve pixels to a block still shows every block's kind.
+        subprocess.run(["convert", bmp, "-resize", "50%", "-strip", out], check=True)
+    return os.path.relpath(out, os.path.join(SRC, "docs"))
+
+
+def seconds(ms):
+    return "%.2f" % (int(ms) / 1000.0)
+
+
+def main():
+    mm_names = names()
+    rows = []
+    out = ["# The shipped levels", "",
+           "Every level's thresholds come from three runs kept under `proofs/`: the solver's par run "
+           "(`quorix-solve`, exact to the frame) and two player models (`quorix-solve --player`), "
+           "the same search with coarse, late and unsteady decisions, each plan played under two "
+           "timings at once:", "",
+           "- **skilled**: a choice of held keys every 0.25 s, taking effect 6 frames late, give or "
+           "take 2;",
+           "- **novice**: a choice every third of a second, 10 frames late, give or take 4.", "",
+           "`tools/solve/calibrate.sh` runs `quorix-par` over them: for a par run of t ms (s whole "
+           "seconds), w wall hits and c coins, gold is 1.15 t + 0.6 s, w + 2 + s/20 hits and all "
+           "but a sixth of the coins; silver 1.45 t + 1.5 s and 2 + s/15 hits more, widened to the "
+           "skilled run (its time + 5 %, its hits + 1); bronze 2 t + 3 s and 3 + s/10 hits more, "
+           "widened to the novice run (+ 8 %, hits + 2). Each total threshold is the points of a "
+           "run exactly on that medal's lines, rounded down to 250. The content test replays every "
+           "run to its stored line and checks that the skilled run earns silver and the novice "
+           "run bronze wherever they are kept.", "",
+           "![The campaign on the game's own galactic map screen](campaign-graph.png)", "",
+           "| level | name | needs | par s / coins / hits | gold s / hits / coins | silver | bronze | skilled run | novice run |",
+           "|---|---|---|---|---|---|---|---|---|"]
+    sections = []
+    for key in keys():
+        s = settings(key)
+        name = mm_names[int(key[3:])] if key.startswith("mm/") else key[3:]
+        par = line_of(os.path.join(SRC, "proofs", key + ".line"))
+        models = {}
+        for who in ("skilled", "novice"):
+            r = line_of(os.path.join(SRC, "proofs", who, key + ".line"))
+            models[who] = ("%s s, %s hits: **%s**" % (seconds(r["time"]), r["whits"],
+                                                       MEDALS[int(r["medals"].split(",")[3])])
+                           if r else "not kept")
+        needs = MEDALS[int(s["complete.medal"])]
+        coins = par["coins"].split("/")[1]
+        gold = "%s / %s / %s" % (seconds(s["time.gold"]), s["whits.gold"], s["coins.gold"])
+        silver = "%s / %s / %s" % (seconds(s["time.silver"]), s["whits.silver"], s["coins.silver"])
+        bronze = "%s / %s / %s" % (seconds(s["time.bronze"]), s["whits.bronze"], s["coins.bronze"])
+        parv = "%s / %s / %s" % (seconds(par["time"]), par["coins"], par["whits"])
+        out.append("| [%s](#%s) | %s | %s | %s | %s | %s | %s | %s | %s |" % (
+            key, key.replace("/", "").lower(), name, needs, parv, gold, silver, bronze,
+            models["skilled"], models["novice"]))
+        img = picture(key)
+        sections += ["", "## %s" % key.replace("/", ""), "",
+                     "**%s** (%s x %s blocks, %s coins, needs %s): %s" % (
+                         name, s["size.w"], s["size.h"], coins, needs, IDEAS.get(key, "")), "",
+                     "![%s](%s)" % (name, img)]
+    out += sections
+    with open(os.path.join(SRC, "docs/levels.md"), "w") as f:
+        f.write("\n".join(out) + "\n")
+
+
+main()
