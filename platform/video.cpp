@@ -97,18 +97,50 @@ SDL_Surface* gfxLoadBMP(const std::string& path) {
         std::fprintf(stderr, "ERROR! 'gLoadBMP()' failed loading '%s' !\n", path.c_str());
         return nullptr;
     }
-    SDL_SetColorKey(converted, SDL_SRCCOLORKEY, SDL_MapRGB(converted->format, 255, 0, 128));
+    SDL_SetColorKey(converted, SDL_SRCCOLORKEY | (plainDrawing ? 0 : SDL_RLEACCEL),
+                    SDL_MapRGB(converted->format, 255, 0, 128));
     return converted;
 }
+
+namespace {
+
+// geoLimit(v, 0, max) and geoRectcoll of gfxDrawSprite in integers: every operand is an integer
+// that a double holds exactly, so the results are the same without a floating-point operation
+// (a library call each on the handheld). 64 bits keep every sum from overflowing.
+long long limitToZeroAnd(long long v, long long max) {
+    if (0 > max) return v;
+    if (v > max) return max;
+    if (v < 0) return 0;
+    return v;
+}
+
+bool rectsOverlap(long long x1, long long y1, long long w1, long long h1, long long w2,
+                  long long h2) {
+    const long long minX = x1 < 0 ? x1 : 0, maxX = x1 + w1 > w2 ? x1 + w1 : w2;
+    const long long minY = y1 < 0 ? y1 : 0, maxY = y1 + h1 > h2 ? y1 + h1 : h2;
+    return w1 + w2 > maxX - minX && h1 + h2 > maxY - minY;
+}
+
+} // namespace
 
 void gfxDrawSprite(SDL_Surface* dst, SDL_Surface* src, const SDL_Rect* rect, int x, int y) {
     if (!dst || !src) return;
     SDL_Rect source = rect ? *rect : SDL_Rect{0, 0, Uint16(src->w), Uint16(src->h)};
-    double w = geoLimit(source.w, 0, double(dst->w) - x);
-    double h = geoLimit(source.h, 0, double(dst->h) - y);
-    int cw = int(w), ch = int(h);
-    if (!geoRectcoll(x, y, cw, ch, 0, 0, dst->w, dst->h)) return;
-    if (double(dst->w) - x < 0 || double(dst->h) - y < 0) return;
+    int cw, ch;
+    if (plainDrawing) {
+        double w = geoLimit(source.w, 0, double(dst->w) - x);
+        double h = geoLimit(source.h, 0, double(dst->h) - y);
+        cw = int(w);
+        ch = int(h);
+        if (!geoRectcoll(x, y, cw, ch, 0, 0, dst->w, dst->h)) return;
+        if (double(dst->w) - x < 0 || double(dst->h) - y < 0) return;
+    } else {
+        const long long roomX = (long long)dst->w - x, roomY = (long long)dst->h - y;
+        cw = int(limitToZeroAnd(source.w, roomX));
+        ch = int(limitToZeroAnd(source.h, roomY));
+        if (!rectsOverlap(x, y, cw, ch, dst->w, dst->h)) return;
+        if (roomX < 0 || roomY < 0) return;
+    }
     SDL_Rect from{source.x, source.y, Uint16(cw), Uint16(ch)};
     SDL_Rect to{Sint16(x), Sint16(y), Uint16(cw), Uint16(ch)};
     SDL_UpperBlit(src, &from, dst, &to);
@@ -321,20 +353,30 @@ Uint32 gfxRGB(int r, int g, int b) {
 }
 
 Uint32 gfxGetPixel(SDL_Surface* s, int x, int y) {
+    // A run-length encoded picture keeps no pixels until it is locked.
+    const bool lock = SDL_MUSTLOCK(s);
+    if (lock && SDL_LockSurface(s) != 0) return 0;
     const Uint8* p =
         static_cast<const Uint8*>(s->pixels) + y * s->pitch + x * s->format->BytesPerPixel;
+    Uint32 v = 0;
     switch (s->format->BytesPerPixel) {
     case 1:
-        return *p;
+        v = *p;
+        break;
     case 2:
-        return *reinterpret_cast<const Uint16*>(p);
+        v = *reinterpret_cast<const Uint16*>(p);
+        break;
     case 3:
-        return Uint32(p[0]) | Uint32(p[1]) << 8 | Uint32(p[2]) << 16;
+        v = Uint32(p[0]) | Uint32(p[1]) << 8 | Uint32(p[2]) << 16;
+        break;
     case 4:
-        return *reinterpret_cast<const Uint32*>(p);
+        v = *reinterpret_cast<const Uint32*>(p);
+        break;
     default:
-        return 0;
+        break;
     }
+    if (lock) SDL_UnlockSurface(s);
+    return v;
 }
 
 GfxAnimation gfxLoadAnimation(const std::string& path) {
