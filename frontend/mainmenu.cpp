@@ -172,11 +172,19 @@ void menuDrawTicker() {
 }
 
 void menuDraw() {
+    // The frame's opaque boxes cover all but the window inside it: the map is drawn there alone.
+    const int w = screenW(), h = screenH();
+    const bool window = !gfxPlainDrawing() && w > 32 && h > 130;
+    if (window) {
+        SDL_Rect inside{16, 75, Uint16(w - 32), Uint16(h - 130)};
+        SDL_SetClipRect(gfx_screen, &inside);
+    }
     // Without a usable demonstration map only the stars move behind the frame.
     if (menu.hasGrid)
         gameDraw();
     else
         gameDrawStars();
+    if (window) SDL_SetClipRect(gfx_screen, nullptr);
     menuDrawFrame();
     menuDrawChoices();
     menuDrawTicker();

@@ -15,6 +15,7 @@ std::deque<unsigned> script;
 Uint32 clockMs = 0;
 unsigned clockRemainder = 0; // thousandths of a frame's 1000/60 ms carried to the next frame
 long framesPresented = 0;
+bool clockHeld = false;
 std::function<void(long)> frameHook;
 bool seedFixed = false;
 unsigned seed = 0;
@@ -23,6 +24,14 @@ unsigned seed = 0;
 void headlessSetScreen(int w, int h) {
     screenW = w;
     screenH = h;
+}
+void headlessReset() {
+    headlessSetScreen(320, 240);
+    headlessClearKeys();
+    escapeNext = false;
+    headlessResetClock();
+    headlessSetTextMode(0);
+    headlessSetFrameHook(nullptr);
 }
 void headlessQueueKeys(unsigned mask, int frames) {
     for (int i = 0; i < frames; i++)
@@ -50,6 +59,9 @@ void headlessResetClock() {
 }
 long headlessFramesPresented() {
     return framesPresented;
+}
+void headlessHoldClock(int on) {
+    clockHeld = on != 0;
 }
 void headlessSetTextMode(int on) {
     textMode = on;
@@ -86,9 +98,11 @@ Uint32 bindTicks() {
     return clockMs;
 }
 void bindFrameWait() {
-    clockRemainder += 1000;
-    clockMs += clockRemainder / 60;
-    clockRemainder %= 60;
+    if (!clockHeld) {
+        clockRemainder += 1000;
+        clockMs += clockRemainder / 60;
+        clockRemainder %= 60;
+    }
     framesPresented++;
     if (frameHook) frameHook(framesPresented);
 }

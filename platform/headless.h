@@ -26,6 +26,10 @@ enum {
 // Screen size that bindScreenWidth/Height report (default 320 x 240).
 void headlessSetScreen(int w, int h);
 
+// Everything below back as at start-up: screen size, key script, Escape, clock, text mode and
+// frame hook. A program that runs many scripted sessions starts each one from here.
+void headlessReset();
+
 // Appends frames updates during which exactly the keys of mask are held. Once the queue is
 // empty, every key reads as up.
 void headlessQueueKeys(unsigned mask, int frames = 1);
@@ -45,6 +49,9 @@ void headlessPressEscape();
 // and by the full time of every delay.
 Uint32 headlessTicks();
 void headlessResetClock();
+// While on, presented frames leave the virtual clock where it is: a watcher's pause of a replayed
+// run shows frames of its own without changing the run's time.
+void headlessHoldClock(int on);
 long headlessFramesPresented();
 
 // With fixed, bindRandomSeed returns value instead of the time of day, so that two runs of the

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 SDL_Surface* gfx_screen = nullptr;
 FPSmanager* gfx_fpsmanager = nullptr;
@@ -77,10 +78,32 @@ void gfxDrawSprite(SDL_Surface* dst, SDL_Surface* src, const SDL_Rect* rect, int
     SDL_UpperBlit(src, &from, dst, &to);
 }
 
+namespace {
+
+// Black over the clip rectangle, as SDL_FillRect(s, nullptr, 0) does, written as memory clears of
+// at most 1 KB: SDL's fill of a 16-bit screen costs more than an instruction a pixel, and a
+// longer memset may become one string instruction per byte (rep stosb), which counts its bytes.
+void clearToBlack(SDL_Surface* s) {
+    if (plainDrawing || SDL_MUSTLOCK(s) || !s->pixels) {
+        SDL_FillRect(s, nullptr, 0);
+        return;
+    }
+    const SDL_Rect& c = s->clip_rect;
+    const int bpp = s->format->BytesPerPixel;
+    Uint8* row = static_cast<Uint8*>(s->pixels) + c.y * s->pitch + c.x * bpp;
+    const size_t bytes = size_t(c.w) * size_t(bpp);
+    constexpr size_t CHUNK = 1024;
+    for (int y = 0; y < c.h; y++, row += s->pitch)
+        for (size_t done = 0; done < bytes; done += CHUNK)
+            std::memset(row + done, 0, std::min(CHUNK, bytes - done));
+}
+
+} // namespace
+
 void gfxShowScreen() {
     bindFrameWait();
     SDL_Flip(gfx_screen);
-    SDL_FillRect(gfx_screen, nullptr, 0);
+    clearToBlack(gfx_screen);
 }
 
 void gfxDrawRectangle(SDL_Surface* s, int x, int y, int w, int h, Uint32 colour) {
@@ -162,53 +185,62 @@ void gfxDrawPixel(SDL_Surface* s, int x, int y, Uint32 colour) {
 
 namespace {
 
-// The 8 x 8 font in one opaque colour: all 256 characters side by side in a picture of the
-// target's pixel format, keyed on a value the colour does not map to. SDL_gfx itself draws each
-// glyph once, so a blit puts exactly the pixels characterColor puts, at a fraction of its cost.
-struct GlyphStrip {
+// The 8 x 8 font in one opaque colour: each character a small run-length encoded picture of the
+// target's pixel format, keyed on a value the colour does not map to, made the first time it is
+// needed. SDL_gfx itself draws the glyph, so a blit puts exactly the pixels characterColor puts,
+// at a fraction of its cost. (One picture per glyph, not a strip: a run-length encoded picture
+// is walked from its start to reach any column.)
+struct GlyphSet {
     Uint32 colour;
     Uint8 bpp;
     Uint32 rmask, gmask, bmask;
-    SurfacePtr strip;
+    SurfacePtr glyphs[256];
 };
-std::vector<GlyphStrip> glyphStrips;
-// A handful of colours are in use; beyond this many the oldest strip is dropped.
-constexpr size_t MAX_GLYPH_STRIPS = 16;
+std::vector<std::unique_ptr<GlyphSet>> glyphSets;
+// A handful of colours are in use; beyond this many the oldest set is dropped.
+constexpr size_t MAX_GLYPH_SETS = 16;
 
-bool sameFormat(const GlyphStrip& g, const SDL_PixelFormat* f) {
-    return g.bpp == f->BitsPerPixel && g.rmask == f->Rmask && g.gmask == f->Gmask &&
-           g.bmask == f->Bmask;
+GlyphSet* glyphSet(SDL_Surface* target, Uint32 colour) {
+    const SDL_PixelFormat* f = target->format;
+    for (auto& g : glyphSets)
+        if (g->colour == colour && g->bpp == f->BitsPerPixel && g->rmask == f->Rmask &&
+            g->gmask == f->Gmask && g->bmask == f->Bmask)
+            return g.get();
+    if (glyphSets.size() >= MAX_GLYPH_SETS) glyphSets.erase(glyphSets.begin());
+    auto set = std::make_unique<GlyphSet>();
+    set->colour = colour;
+    set->bpp = f->BitsPerPixel;
+    set->rmask = f->Rmask;
+    set->gmask = f->Gmask;
+    set->bmask = f->Bmask;
+    glyphSets.push_back(std::move(set));
+    return glyphSets.back().get();
 }
 
-SDL_Surface* glyphStrip(SDL_Surface* target, Uint32 colour) {
+SDL_Surface* glyph(GlyphSet& set, SDL_Surface* target, unsigned char c) {
+    if (set.glyphs[c]) return set.glyphs[c].get();
     const SDL_PixelFormat* f = target->format;
-    for (GlyphStrip& g : glyphStrips)
-        if (g.colour == colour && sameFormat(g, f)) return g.strip.get();
-    SurfacePtr strip(SDL_CreateRGBSurface(SDL_SWSURFACE, 256 * 8, 8, f->BitsPerPixel, f->Rmask,
-                                          f->Gmask, f->Bmask, f->Amask));
-    if (!strip) return nullptr;
-    const Uint32 ink =
-        SDL_MapRGB(strip->format, Uint8(colour >> 24), Uint8(colour >> 16), Uint8(colour >> 8));
+    SurfacePtr g(SDL_CreateRGBSurface(SDL_SWSURFACE, 8, 8, f->BitsPerPixel, f->Rmask, f->Gmask,
+                                      f->Bmask, f->Amask));
+    if (!g) return nullptr;
+    const Uint32 ink = SDL_MapRGB(g->format, Uint8(set.colour >> 24), Uint8(set.colour >> 16),
+                                  Uint8(set.colour >> 8));
     const Uint32 key = ink == 0 ? 1 : 0;
-    SDL_FillRect(strip.get(), nullptr, key);
-    for (int c = 1; c < 256; c++)
-        characterColor(strip.get(), Sint16(8 * c), 0, char(c), colour);
-    SDL_SetColorKey(strip.get(), SDL_SRCCOLORKEY, key);
-    if (glyphStrips.size() >= MAX_GLYPH_STRIPS) glyphStrips.erase(glyphStrips.begin());
-    glyphStrips.push_back(
-        GlyphStrip{colour, f->BitsPerPixel, f->Rmask, f->Gmask, f->Bmask, std::move(strip)});
-    return glyphStrips.back().strip.get();
+    SDL_FillRect(g.get(), nullptr, key);
+    characterColor(g.get(), 0, 0, char(c), set.colour);
+    SDL_SetColorKey(g.get(), SDL_SRCCOLORKEY | SDL_RLEACCEL, key);
+    set.glyphs[c] = std::move(g);
+    return set.glyphs[c].get();
 }
 
 } // namespace
 
 void gfxDrawString(SDL_Surface* s, int x, int y, const std::string& text, Uint32 colour) {
     // Half-transparent text blends with what lies below: only SDL_gfx draws that.
-    SDL_Surface* strip =
-        !plainDrawing && s && (colour & 0xFF) == 0xFF && s->format->BitsPerPixel > 8
-            ? glyphStrip(s, colour)
-            : nullptr;
-    if (!strip) {
+    GlyphSet* set = !plainDrawing && s && (colour & 0xFF) == 0xFF && s->format->BitsPerPixel > 8
+                        ? glyphSet(s, colour)
+                        : nullptr;
+    if (!set) {
         stringColor(s, Sint16(x), Sint16(y), text.c_str(), colour);
         return;
     }
@@ -217,9 +249,13 @@ void gfxDrawString(SDL_Surface* s, int x, int y, const std::string& text, Uint32
     const Sint16 cy = Sint16(y);
     for (unsigned char c : text) {
         if (c == 0) break;
-        SDL_Rect from{Sint16(8 * c), 0, 8, 8};
-        SDL_Rect to{cx, cy, 8, 8};
-        SDL_BlitSurface(strip, &from, s, &to);
+        SDL_Surface* g = glyph(*set, s, c);
+        if (!g) {
+            characterColor(s, cx, cy, char(c), colour);
+        } else {
+            SDL_Rect to{cx, cy, 8, 8};
+            SDL_BlitSurface(g, nullptr, s, &to);
+        }
         cx = Sint16(cx + 8);
     }
 }
@@ -279,7 +315,7 @@ GfxAnimation gfxLoadAnimation(const std::string& path) {
         f.time = iniGetInt(ini, section, "time", 1);
         data->frames.push_back(f);
     }
-    data->sheet = gfxLoadBMP(iniGetStr(ini, "ani", "path", "ERROR!"));
+    data->sheet.reset(gfxLoadBMP(iniGetStr(ini, "ani", "path", "ERROR!")));
     iniClose(ini);
     return GfxAnimation{0.0, data};
 }
@@ -294,5 +330,5 @@ void gfxAnimate(GfxAnimation* a) {
 
 void gfxDrawAnimation(SDL_Surface* s, const GfxAnimation* a, int x, int y) {
     if (!a || !a->data || a->data->count <= 0) return;
-    gfxDrawSprite(s, a->data->sheet, &a->data->frames[size_t(a->position)].rect, x, y);
+    gfxDrawSprite(s, a->data->sheet.get(), &a->data->frames[size_t(a->position)].rect, x, y);
 }

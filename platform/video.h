@@ -57,7 +57,7 @@ struct GfxAnimationFrame {
 };
 struct GfxAnimationData {
     int count;
-    SDL_Surface* sheet;
+    SurfacePtr sheet; // freed with the last animation that shares it
     std::vector<GfxAnimationFrame> frames;
 };
 struct GfxAnimation {

@@ -118,6 +118,13 @@ int gameBlockCornerFree(int i, int j, int k) {
     return (gameBlockCornersFree(i, j) >> k) & 1;
 }
 
+int gamePlayerInsideWall() {
+    const double x = player.x, y = player.y;
+    // Negative positions would truncate into block 0; huge ones must not reach the conversion.
+    if (!(x >= 0) || !(y >= 0) || !(x / 24 < gameGridW()) || !(y / 24 < gameGridH())) return 0;
+    return colourOfCode(lvl.grid[static_cast<int>(x / 24)][static_cast<int>(y / 24)]) >= 0 ? 1 : 0;
+}
+
 int gamePlayerEnvColl() {
     ScanWindow win;
     if (!scanWindow(win)) return 0;

@@ -4,6 +4,9 @@
 
 // 0 no wall contact, 1 a solid quarter, 2 a core disc.
 int gamePlayerEnvColl();
+// 1 when the ship's centre lies in a wall block of the grid. Every point of a block lies within
+// the reach of its core disc, so gamePlayerEnvColl is then certainly non-zero: a cheap test first.
+int gamePlayerInsideWall();
 // 1 when corner k (0 top-left, 1 top-right, 2 bottom-right, 3 bottom-left) of the block in column
 // i, row j is rounded, else 0. The drawing uses the same rule, so what is seen is what is hit.
 int gameBlockCornerFree(int i, int j, int k);

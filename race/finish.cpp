@@ -190,7 +190,7 @@ static MapResult* finishRecord(std::string& name) {
 
 // A run that sets a new best total keeps its recording beside the saves, under the map's own
 // name. A failed write costs nothing else: the save is already made.
-static void finishKeepRecording(const std::string& name) {
+static void finishKeepRecording(const FinishView& view) {
     if (!recHeld()) return;
     std::string path, level;
     if (game_gm_cselection == 0) {
@@ -208,16 +208,18 @@ static void finishKeepRecording(const std::string& name) {
     std::tm utc{};
     if (gmtime_r(&now, &utc)) std::strftime(date, sizeof date, "%Y-%m-%d %H:%M:%S UTC", &utc);
     const std::vector<std::string> about = {
-        "map: " + name + " (" + level + ")",
+        "map: " + view.name + " (" + level + ")",
         std::string("date: ") + date,
         "time on the clock it was played on: " + std::to_string(lvl.time) + " ms",
     };
-    std::string error;
-    if (!recWrite(path, about, error))
-        std::fprintf(stderr,
-                     "'gameMapFinishScreen()': the record run '%s' couldn't be written (%s); the "
-                     "save is kept!\n",
-                     path.c_str(), error.c_str());
+    std::string problem;
+    if (recWrite(path, about, problem)) return;
+    std::fprintf(stderr, "'gameMapFinishScreen()': '%s' couldn't be written: %s!\n", path.c_str(),
+                 problem.c_str());
+    gameShowNotice("Not saved!",
+                   "The recording of your best run couldn't be saved. '" + path + "': " + problem +
+                       ".",
+                   [&view] { gameDrawFinishScreen(view); });
 }
 
 int gameFinishRun(ScoreResult& score) {
@@ -259,7 +261,7 @@ void gameMapFinishScreen() {
             if (!gameSaveSav(&problem))
                 gameShowNotice("Not saved!", "Your results couldn't be saved. " + problem,
                                [&view] { gameDrawFinishScreen(view); });
-            if (best) finishKeepRecording(view.name);
+            if (best) finishKeepRecording(view);
         } else {
             // Saving without the record would write the files without this map's results.
             std::fprintf(stderr, "'gameMapFinishScreen()': the map played has no result record; "

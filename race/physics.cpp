@@ -30,10 +30,12 @@ int ticks() {
 }
 
 // Pushes one axis back in 0.2-pixel steps until the ship is free, never behind where it was.
-// Returns 1 when the ship met a wall.
+// Returns 1 when the ship met a wall. A very fast ship can end deep in a thick wall, a step for
+// every 0.2 pixels of it: while its centre is inside a wall it cannot be free, and the full
+// contact test waits until it can.
 int backOff(double& pos, double old, int dir) {
     int hit = 0;
-    while (dir != 0 && gamePlayerEnvColl() != 0) {
+    while (dir != 0 && (gamePlayerInsideWall() || gamePlayerEnvColl() != 0)) {
         hit = 1;
         pos -= dir * BACK_OFF;
         if ((dir == 1 && pos <= old) || (dir == -1 && pos >= old)) {

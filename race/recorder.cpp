@@ -152,12 +152,11 @@ bool recWrite(const std::string& path, const std::vector<std::string>& about, st
     text += REPLAY_RESULT_COMMENT + recResultLine() + "\n";
     text += replayToText(rec.run);
     const size_t slash = path.rfind('/');
-    if ((slash != std::string::npos && slash > 0 && !fileMakeFolders(path.substr(0, slash))) ||
-        !fileWriteAtomic(path, text)) {
-        error = std::strerror(errno);
+    if (slash != std::string::npos && slash > 0 && !fileMakeFolders(path.substr(0, slash))) {
+        error = std::string(std::strerror(errno)) + " (its folder could not be made)";
         return false;
     }
-    return true;
+    return fileWriteAtomic(path, text, &error);
 }
 
 void recClear() {

@@ -147,4 +147,5 @@ void game() {
     while (gameMainmenu())
         gameCampaignLoop();
     gameGoodbyeScreen();
+    gameFreeMedia();
 }

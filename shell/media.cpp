@@ -53,11 +53,56 @@ void gameBuildWallTiles() {
                 SDL_Rect to{x, y, 12, 12};
                 SDL_BlitSurface(picture, &from, tile, &to);
             }
-            SDL_SetColorKey(tile, SDL_SRCCOLORKEY, key);
+            SDL_SetColorKey(tile, SDL_SRCCOLORKEY | SDL_RLEACCEL, key);
             media.wall_tiles[c][shape] = tile;
         }
         media.wall_tiles_of[c] = picture;
     }
+}
+
+void gameFreeMedia() {
+    Mix_HaltChannel(-1);
+    for (Mix_Chunk* c : {media.sfx_button, media.sfx_whit, media.sfx_coin, media.sfx_failure,
+                         media.sfx_success, media.sfx_acc, media.sfx_fly})
+        Mix_FreeChunk(c);
+    for (SDL_Surface* s : {media.title,
+                           media.map_node,
+                           media.map_uncompleted,
+                           media.map_pathopen,
+                           media.map_pathclosed,
+                           media.map_marked,
+                           media.small_clock,
+                           media.small_coin,
+                           media.small_fuel,
+                           media.small_whit,
+                           media.small_top,
+                           media.small_bronze,
+                           media.small_silver,
+                           media.small_gold,
+                           media.small_perfect,
+                           media.small_sum,
+                           media.medal_bronze,
+                           media.medal_silver,
+                           media.medal_gold,
+                           media.medal_perfect,
+                           media.start_marker,
+                           media.player_image,
+                           media.player_rotations,
+                           media.block_colours[0],
+                           media.block_colours[1],
+                           media.block_colours[2],
+                           media.block_colours[3],
+                           media.block_coin,
+                           media.block_plus,
+                           media.block_minus,
+                           media.block_killer,
+                           media.block_pstart,
+                           media.block_pfinish})
+        SDL_FreeSurface(s);
+    for (auto& tiles : media.wall_tiles)
+        for (SDL_Surface* tile : tiles)
+            SDL_FreeSurface(tile);
+    media = MediaSet{};
 }
 
 void gameLoadTips(const std::string& path) {

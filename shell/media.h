@@ -62,6 +62,9 @@ extern TipList tips;
 
 // Loads every picture and sound, builds the ship's 90-heading strip, reads the tips.
 void gameLoadMedia();
+// Stops every channel, then frees every picture and sound of the set and empties it: the mixer's
+// thread never plays a sound that is gone.
+void gameFreeMedia();
 // Builds media.player_rotations from media.player_image (nothing when the ship is missing).
 void gameBuildRotations();
 // Builds media.wall_tiles from media.block_colours (none for a missing or unkeyed picture).

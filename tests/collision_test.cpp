@@ -149,3 +149,27 @@ TEST(Collision, OneCoinPerCallInScanOrder) {
     EXPECT_EQ(gamePlayerCoinColl(), 0);
     EXPECT_EQ(lvl.coinCount, 2);
 }
+
+TEST(Collision, ACentreInsideAWallBlockAlwaysTouches) {
+    // Walls of every corner shape, grid edges and holes; positions on a fine uneven grid.
+    testSetGrid({"RRG/B", "R/GGB", "WRR/W", "/RBBW"});
+    int inside = 0;
+    for (double y = -13.3; y < 4 * 24 + 13; y += 0.37) {
+        for (double x = -13.3; x < 5 * 24 + 13; x += 0.41) {
+            player.x = x;
+            player.y = y;
+            if (!gamePlayerInsideWall()) continue;
+            inside++;
+            EXPECT_NE(gamePlayerEnvColl(), 0) << x << " " << y;
+            const int i = int(x / 24), j = int(y / 24);
+            EXPECT_NE(lvl.grid[i][j], '/') << x << " " << y;
+        }
+    }
+    EXPECT_GT(inside, 3000);
+    // Outside the grid, far away and not a number: never inside.
+    for (double x : {-0.01, 5 * 24.0, 1e300, std::nan("")}) {
+        player.x = x;
+        player.y = 30;
+        EXPECT_EQ(gamePlayerInsideWall(), 0) << x;
+    }
+}

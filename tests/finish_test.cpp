@@ -25,16 +25,15 @@ const TestRGB BLACK{0, 0, 0};
 
 // A square picture of one colour.
 SDL_Surface* square(int side, Uint32 rgba) {
-    SDL_Surface* s = SDL_CreateRGBSurface(SDL_SWSURFACE, side, side, 16, 0, 0, 0, 0);
+    SDL_Surface* s =
+        testOwnPicture(SDL_CreateRGBSurface(SDL_SWSURFACE, side, side, 16, 0, 0, 0, 0));
     gfxDrawFilledRectangle(s, 0, 0, side, side, rgba);
     return s;
 }
 
 // A 20-second silent sound, so that a click is still playing when the test looks.
 Mix_Chunk* silentChunk() {
-    static std::vector<std::vector<Uint8>> buffers;
-    buffers.emplace_back(22050 * 4 * 20);
-    return Mix_QuickLoad_RAW(buffers.back().data(), Uint32(buffers.back().size()));
+    return testSilentChunk(20);
 }
 int playing(Mix_Chunk* chunk) {
     int n = 0;

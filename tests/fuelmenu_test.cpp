@@ -102,8 +102,7 @@ TEST_P(FuelMenu, XOrStartCancelsUnlessBComesInTheSameFrame) {
 
 TEST_P(FuelMenu, EachOfBXAndStartClicks) {
     if (!Mix_QuerySpec(nullptr, nullptr, nullptr)) GTEST_SKIP() << "no audio device";
-    static std::vector<Uint8> silence(22050 * 4 * 20);
-    media.sfx_button = Mix_QuickLoad_RAW(silence.data(), Uint32(silence.size()));
+    media.sfx_button = testSilentChunk(20);
     auto clicks = [] {
         int n = 0;
         for (int c = 0; c < 16; c++)

@@ -195,6 +195,14 @@ TEST(MediaFiles, TheGameLoadsTheWholeSetWithoutAMessage) {
         for (size_t i = 0; i < sizeof sounds / sizeof sounds[0]; i++)
             EXPECT_NE(sounds[i], nullptr) << i;
     }
+    // Freed while its sounds play: the channels stop first, and the set is empty after.
+    for (Mix_Chunk* c : {media.sfx_button, media.sfx_fly})
+        sfxPlaySFX(c);
+    gameFreeMedia();
+    EXPECT_EQ(Mix_Playing(-1), 0);
+    EXPECT_EQ(media.title, nullptr);
+    EXPECT_EQ(media.block_pfinish, nullptr);
+    EXPECT_EQ(media.sfx_fly, nullptr);
 }
 
 // A free-standing wall block has every corner free, so the ship meets only its core disc; the

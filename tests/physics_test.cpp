@@ -45,8 +45,7 @@ void pastCountdown() {
 
 // A second of silence that keeps its channel busy, so that starting it can be seen.
 Mix_Chunk* silentChunk() {
-    static std::vector<Uint8> samples(22050 * 4, 0);
-    return Mix_QuickLoad_RAW(samples.data(), Uint32(samples.size()));
+    return testSilentChunk(1);
 }
 
 const std::vector<std::string> OPEN_FIELD = {"//////////", "//////////", "//////////"};

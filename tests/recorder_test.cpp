@@ -12,7 +12,9 @@
 #include "race/recorder.h"
 #include "race/scoring.h"
 #include "shell/game.h"
+#include "shell/notice.h"
 #include "shell/state.h"
+#include "tests/fixtures/screens/screentest.h"
 #include "tests/support/testsupport.h"
 
 #include <cstdio>
@@ -328,11 +330,18 @@ TEST_F(KeptRun, AFolderIsMadeAndFailedOrCancelledRunsKeepNothing) {
     EXPECT_TRUE(fs::is_regular_file("game/rec/mm/1.rec"));
 }
 
-TEST_F(KeptRun, AFailedWriteIsReportedAndTheSaveStillMade) {
+// The row at which text stands centred in frame, or -1.
+int centredRow(SDL_Surface* frame, const std::string& text) {
+    for (int y = 0; frame && y + 8 <= frame->h; y++)
+        if (screentest::textAt(frame, frame->w / 2 - 4 * int(text.size()), y, text)) return y;
+    return -1;
+}
+
+TEST_F(KeptRun, AFailedWriteIsShownAsAFailedSaveIsAndTheSaveStillMade) {
     for (const char* blocker : {"game/rec", "game/rec/mm", "game/rec/mm/1.rec/"}) {
         SCOPED_TRACE(blocker);
         startWith();
-        // A file where a folder must be.
+        // A file where a folder must be, or a folder where the file must be.
         std::string file = blocker;
         if (file.back() == '/') {
             file.pop_back();
@@ -341,10 +350,23 @@ TEST_F(KeptRun, AFailedWriteIsReportedAndTheSaveStillMade) {
         } else {
             testWriteFile(file, "not a folder");
         }
+        headlessClearKeys();
+        headlessQueueKeys(0, NOTICE_READ_FRAMES);
+        headlessQueueKeys(KEY_B); // the notice
+        headlessQueueKeys(0);
+        headlessQueueKeys(KEY_B); // the finish screen
+        screentest::FrameKeeper frames;
+        frames.keep({screentest::nextFrame()});
         testing::internal::CaptureStderr();
         gameMapFinishScreen();
         const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(headlessQueuedFrames(), 0);
         EXPECT_NE(err.find("'game/rec/mm/1.rec' couldn't be written"), std::string::npos) << err;
+        SDL_Surface* f = frames.at(*frames.wanted.begin());
+        EXPECT_GT(centredRow(f, "Not saved!"), 43);
+        EXPECT_GT(centredRow(f, gameNoticeLines("The recording of your best run couldn't be "
+                                                "saved.")[0]),
+                  43);
         EXPECT_NE(testReadFile("game/.sav").find("\n#1/30000/"), std::string::npos);
         finishWith();
     }

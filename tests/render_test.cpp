@@ -27,7 +27,8 @@ TestRGB idColour(int id) {
 
 SDL_Surface* makePicture(int w, int h) {
     const SDL_PixelFormat* f = gfx_screen->format;
-    return SDL_CreateRGBSurface(SDL_SWSURFACE, w, h, 16, f->Rmask, f->Gmask, f->Bmask, 0);
+    return testOwnPicture(
+        SDL_CreateRGBSurface(SDL_SWSURFACE, w, h, 16, f->Rmask, f->Gmask, f->Bmask, 0));
 }
 
 void fill(SDL_Surface* s, int x, int y, int w, int h, int id) {

@@ -108,9 +108,10 @@ class RotationTest : public ::testing::Test {
         SurfacePtr ship(SDL_CreateRGBSurface(SDL_SWSURFACE, 16, 16, 32, 0, 0, 0, 0));
         SDL_Rect bar{8, 7, 8, 2};
         SDL_FillRect(ship.get(), &bar, SDL_MapRGB(ship->format, 255, 255, 255));
-        media.player_image = SDL_DisplayFormat(ship.get());
+        media.player_image = testOwnPicture(SDL_DisplayFormat(ship.get()));
         SDL_SetColorKey(media.player_image, SDL_SRCCOLORKEY, 0);
         gameBuildRotations();
+        testOwnPicture(media.player_rotations);
     }
     // Brightest column/row of frame n of the strip.
     bool lit(int n, int x, int y) {

@@ -43,7 +43,7 @@ class SoundTest : public ::testing::Test {
 };
 
 TEST_F(SoundTest, LoadedChunksCarryTheVolumeAndMissingOnesAreNullWithoutAMessage) {
-    Mix_Chunk* c = sfxLoadWAV("long.wav");
+    Mix_Chunk* c = testOwnChunk(sfxLoadWAV("long.wav"));
     ASSERT_NE(c, nullptr);
     EXPECT_EQ(c->volume, 64);
     testing::internal::CaptureStderr();
@@ -54,8 +54,8 @@ TEST_F(SoundTest, LoadedChunksCarryTheVolumeAndMissingOnesAreNullWithoutAMessage
 }
 
 TEST_F(SoundTest, SoundsTakeTheFirstIdleChannelAndTheSeventeenthReplacesChannelZero) {
-    Mix_Chunk* longer = sfxLoadWAV("long.wav");
-    Mix_Chunk* other = sfxLoadWAV("long.wav");
+    Mix_Chunk* longer = testOwnChunk(sfxLoadWAV("long.wav"));
+    Mix_Chunk* other = testOwnChunk(sfxLoadWAV("long.wav"));
     EXPECT_EQ(sfxChunkPlaying(longer), 0);
     for (int i = 0; i < SFX_CHANNELS; i++)
         EXPECT_EQ(sfxPlaySFX(longer), i);
@@ -68,7 +68,7 @@ TEST_F(SoundTest, SoundsTakeTheFirstIdleChannelAndTheSeventeenthReplacesChannelZ
 }
 
 TEST_F(SoundTest, AShortSoundStopsPlayingWhenItEnds) {
-    Mix_Chunk* c = sfxLoadWAV("short.wav");
+    Mix_Chunk* c = testOwnChunk(sfxLoadWAV("short.wav"));
     sfxPlaySFX(c);
     for (int i = 0; i < 200 && sfxChunkPlaying(c); i++)
         SDL_Delay(10);

@@ -18,15 +18,13 @@ class StoryTest : public ::testing::TestWithParam<std::pair<int, int>> {
   protected:
     int W = 0, H = 0;
     FrameKeeper frames;
-    std::vector<Uint8> silence;
 
     void SetUp() override {
         W = GetParam().first;
         H = GetParam().second;
         testOpenScreen(W, H);
         // A long silent click, so that "was it played" can be asked after the screen returned.
-        silence.assign(22050 * 4 * 10, 0);
-        media.sfx_button = Mix_QuickLoad_RAW(silence.data(), Uint32(silence.size()));
+        media.sfx_button = testSilentChunk();
         frames.keepAll();
     }
     // The mixer's thread reads silence for as long as the click plays.

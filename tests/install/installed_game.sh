@@ -77,8 +77,9 @@ if [ "$(id -u)" -eq 0 ]; then
 fi
 # Arguments are further variables of the game's environment.
 start_game() {
+  # A library path (the suite's run against another SDL) goes along.
   "${as_player[@]}" env -i HOME="$home" PATH=/usr/bin:/bin DISPLAY="$DISPLAY" SDL_AUDIODRIVER=dummy \
-    "$@" stdbuf -oL "$stage/usr/bin/quorix" >"$work/out.txt" 2>"$work/err.txt" &
+    ${LD_LIBRARY_PATH:+LD_LIBRARY_PATH="$LD_LIBRARY_PATH"} "$@" stdbuf -oL "$stage/usr/bin/quorix" >"$work/out.txt" 2>"$work/err.txt" &
   game_pid=$!
 }
 

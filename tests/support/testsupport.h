@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 #include <functional>
+#include <SDL_mixer.h>
 #include <string>
 #include <vector>
 
@@ -45,3 +46,15 @@ int testInChild(void (*fn)(), std::string* err = nullptr);
 // file modes. Returns 0 when fn raised no test failure (failures are printed by the child), 1 when
 // it did, 2 when root's privileges could not be given up, -1 when the child was killed.
 int testAsPlayer(const std::function<void()>& fn);
+
+// The game's globals as a fresh process has them, in the folder the program started in. Every
+// test of a program linked with the support starts so, whatever ran before it (and in whatever
+// order); a test may call it again to start over.
+void testFreshGame();
+// Ten seconds (or the given time) of silence, long enough to still play when a test looks. It is
+// freed when the test ends, after every channel that plays it was stopped.
+Mix_Chunk* testSilentChunk(int seconds = 10);
+// Hand a picture or a sound to the running test: it is freed when the test ends (a sound after
+// its channels were stopped). Return what they were given.
+SDL_Surface* testOwnPicture(SDL_Surface* picture);
+Mix_Chunk* testOwnChunk(Mix_Chunk* chunk);

@@ -1,6 +1,11 @@
 #!/usr/bin/env python3
 """Sums callgrind dumps of quorix-bench-race: instructions per frame (mean and worst) and the
-share of them by object file, the game's own code being the benchmark executable."""
+share of them by object file, the game's own code being the benchmark executable.
+
+    analyse.py LABEL [--today MEAN/MAX] [--target MAX] DUMP...
+
+With --today (millions of instructions; either may be "-"), the figures are followed by their
+ratio to those values; with --target (millions), the worst frame is judged against it."""
 import os
 import re
 import sys
@@ -61,8 +66,26 @@ def group(obj):
     return "other"
 
 
+def parse_args(argv):
+    label, rest = argv[1], argv[2:]
+    today, target = (None, None), None
+    while rest and rest[0].startswith("--"):
+        if rest[0] == "--today":
+            mean, _, worst = rest[1].partition("/")
+            today = tuple(None if v in ("", "-") else float(v) * 1e6
+                          for v in (mean, worst or mean))
+        elif rest[0] == "--target":
+            target = float(rest[1]) * 1e6
+        rest = rest[2:]
+    return label, today, target, rest
+
+
+def ratio(value, before):
+    return " (x%.2f of today)" % (value / before) if before else ""
+
+
 def main():
-    label, files = sys.argv[1], sys.argv[2:]
+    label, today, target, files = parse_args(sys.argv)
     frames = []
     groups = {}
     worst_game_share = (0.0, "")
@@ -84,8 +107,13 @@ def main():
     worst = max(frames)
     shares = ", ".join("%s %.1f %%" % (k, 100.0 * v / all_ir)
                        for k, v in sorted(groups.items(), key=lambda kv: -kv[1]))
-    print("%s: %d frames, %.0f instructions per frame on average, worst %d (%s)"
-          % (label, len(frames), all_ir / len(frames), worst[0], os.path.basename(worst[1])))
+    mean = all_ir / len(frames)
+    verdict = ""
+    if target:
+        verdict = ", target %.1f M %s" % (target / 1e6, "met" if worst[0] <= target else "MISSED")
+    print("%s: %d frames, %.3f M instructions per frame on average%s, worst %.3f M%s (%s)%s"
+          % (label, len(frames), mean / 1e6, ratio(mean, today[0]), worst[0] / 1e6,
+             ratio(worst[0], today[1]), os.path.basename(worst[1]), verdict))
     print("    by object: %s" % shares)
     print("    game code (outside SDL, SDL_gfx and the C libraries): %.1f %% on average, "
           "%.1f %% in its worst frame (%s)" % (100.0 * groups.get("game", 0) / all_ir,

@@ -1,9 +1,29 @@
-// The race frame as the level loop runs it, on a worst-case map (every block around the ship a
-// wall, colours mixed so that corners vary) or a typical one, for callgrind to count; and the
-// physics alone, timed, as a replay without drawing runs it.
+// Every screen's frames for callgrind to count, one process per screen: the race frame as the
+// level loop runs it on a worst-case map (every block around the ship a wall, colours mixed so
+// that corners vary), a typical one, a checkerboard of 2 x 2 groups of one colour in two colours,
+// a camera gliding over the worst map, and a runway of speed-up pads into a thick wall; the menus,
+// story pages, map screens, fuel menu, finish screen, pause and editor of the game itself; the
+// start-up between the splash and the menu; the mixer with every channel busy. And the physics
+// alone, timed, as a replay without drawing runs it.
 //
-// quorix-bench-race --map worst|typical --screen WxH [--frames N] [--first F] [--physics]
+// quorix-bench-race --map worst|typical|checker|glide|runway --screen WxH [--frames N]
+//                   [--first F] [--physics]
+// quorix-bench-race --scene NAME --screen WxH [--frames N] [--first F]     (--list for the names)
 #include "tools/replay/replay.h"
+
+#include "campaign/fuelmenu.h"
+#include "campaign/galaxymap.h"
+#include "campaign/mainmap.h"
+#include "campaign/savefile.h"
+#include "campaign/sidequestmap.h"
+#include "campaign/sidequests.h"
+#include "editor/editor.h"
+#include "frontend/mainmenu.h"
+#include "frontend/story.h"
+#include "platform/sound.h"
+#include "race/finish.h"
+#include "shell/game.h"
+#include "shell/setup.h"
 
 #include "platform/binding.h"
 #include "platform/headless.h"
@@ -16,9 +36,11 @@
 #include "shell/stars.h"
 #include "shell/state.h"
 
+#include <SDL_mixer.h>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <unistd.h>
 
@@ -86,10 +108,43 @@ std::string typicalMap() {
     return rows;
 }
 
-// Held keys of frame f: thrust with a slow turn, so that the ship keeps meeting walls.
+// Two-colour checkerboard of 2 x 2 groups of one colour: every wall has two rounded corners.
+std::string checkerMap() {
+    std::string rows;
+    for (int y = 0; y < MAP_H; y++) {
+        for (int x = 0; x < MAP_W; x++) {
+            char c = ((x / 2) + (y / 2)) % 2 ? 'R' : 'G';
+            if (std::abs(x - MAP_W / 2) < 2 && std::abs(y - MAP_H / 2) < 2) c = '/';
+            rows += x == MAP_W / 2 && y == MAP_H / 2 ? '>' : c;
+        }
+        rows += "\r\n";
+    }
+    return rows;
+}
+
+// A runway of speed-up pads from the start into a wall 30 blocks thick, which a player can build:
+// every frame on the pads multiplies the speed by 1.1, so the ship meets the wall very fast.
+std::string runwayMap() {
+    std::string rows;
+    for (int y = 0; y < MAP_H; y++) {
+        for (int x = 0; x < MAP_W; x++) {
+            char c = 'B';
+            if (y >= MAP_H / 2 - 1 && y <= MAP_H / 2 + 1 && x > 2 && x < MAP_W - 32)
+                c = y == MAP_H / 2 && x > 4 ? '+' : '/';
+            if (y == MAP_H / 2 && x == 4) c = '>';
+            rows += c;
+        }
+        rows += "\r\n";
+    }
+    return rows;
+}
+
+// Held keys of frame f: thrust with a slow turn, so that the ship keeps meeting walls; straight
+// down the runway.
+bool straight = false;
 unsigned keysOf(long f) {
     unsigned keys = KEY_B;
-    if (f % 90 < 20) keys |= KEY_LEFT;
+    if (!straight && f % 90 < 20) keys |= KEY_LEFT;
     return keys;
 }
 
@@ -140,40 +195,255 @@ __attribute__((noinline)) void benchFrame(long f) {
     game_levelframe += 1;
 }
 
+// The camera glides over the map at a speed of its own, the ship standing still: fractional
+// camera positions every frame.
+__attribute__((noinline)) void glideFrame(long f) {
+    headlessQueueKeys(0, 1);
+    cntrlUpdate();
+    const double dx = 1.37 * ((f / 200) % 2 ? -1 : 1), dy = 0.61 * ((f / 150) % 2 ? -1 : 1);
+    camera.x += dx;
+    camera.y += dy;
+    gameScrollStars(dx, dy);
+    gameDraw();
+    gfxShowScreen();
+    game_levelframe += 1;
+}
+
+// --- the screens of the game, measured from the frame hook: frame `first` starts the count, each
+// later frame is dumped on its own, and after `frames` of them the process ends ---
+
+long sceneFirst = 60, sceneFrames = 60;
+
+void sceneHook(long n) {
+    if (n == sceneFirst) CALLGRIND_TOGGLE_COLLECT;
+    if (n > sceneFirst) CALLGRIND_DUMP_STATS_AT(("frame " + std::to_string(n)).c_str());
+    if (n == sceneFirst + sceneFrames) {
+        CALLGRIND_TOGGLE_COLLECT;
+        std::fflush(stdout);
+        std::_Exit(0);
+    }
+}
+
+void keys(std::initializer_list<unsigned> list) {
+    for (unsigned k : list) {
+        headlessQueueKeys(0, 2);
+        headlessQueueKeys(k, 1);
+    }
+}
+
+void idleForEver() {
+    headlessQueueKeys(0, 1000000);
+}
+
+void enterEditorCanvas() {
+    keys({KEY_DOWN, KEY_B, KEY_LEFT, KEY_B}); // New Map, Yes: its values
+    headlessQueueKeys(0, 5);
+    keys({KEY_START}); // the canvas
+}
+
+// A scratch game folder whose pictures, sounds, tips and levels are the ready-to-run folder's;
+// whatever the screens save stays in it.
+std::string enterScratchFolder() {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("quorix-bench-" + std::to_string(getpid()));
+    fs::create_directories(dir / "game");
+    for (const char* sub : {"gfx", "sfx", "etc", "lvl"})
+        fs::create_directory_symlink(fs::path(QUORIX_RUN_DIR) / "game" / sub, dir / "game" / sub);
+    if (chdir(dir.c_str()) != 0) return "";
+    return dir.string();
+}
+
+const char* const SCENES[] = {"startup", "menu",       "story",  "credits", "goodbye",
+                              "galaxy",  "sidequests", "fuel",   "finish",  "pause",
+                              "editor",  "values",     "canvas", "mixer"};
+
+// Instructions of mixing: every channel plays a sound in a loop (or none with "idle") for two
+// seconds of wall-clock time, the main thread asleep; the post-mix hook counts what was mixed.
+long mixedBytes = 0;
+void countMixed(void*, Uint8*, int len) {
+    mixedBytes += len;
+}
+
+int runMixer(bool busy) {
+    Mix_SetPostMix(countMixed, nullptr);
+    if (busy)
+        for (int c = 0; c < SFX_CHANNELS; c++)
+            Mix_PlayChannel(c, c % 2 ? media.sfx_fly : media.sfx_acc, -1);
+    SDL_Delay(200);
+    mixedBytes = 0;
+    CALLGRIND_TOGGLE_COLLECT;
+    SDL_Delay(2000);
+    CALLGRIND_TOGGLE_COLLECT;
+    const long bytes = mixedBytes;
+    CALLGRIND_DUMP_STATS_AT("mixer");
+    Mix_HaltChannel(-1);
+    Mix_SetPostMix(nullptr, nullptr);
+    int freq = 0, channels = 0;
+    Uint16 format = 0;
+    Mix_QuerySpec(&freq, &format, &channels);
+    // Frames of 1/60 s that the counted stretch mixed.
+    const double frames = bytes / double(freq * channels * 2) * 60;
+    std::printf("mixer %s: %ld bytes mixed, %.1f frames of sound\n", busy ? "busy" : "idle", bytes,
+                frames);
+    return 0;
+}
+
+int runScene(const std::string& scene) {
+    const std::string dir = enterScratchFolder();
+    if (dir.empty()) return 1;
+    struct Cleanup {
+        std::string dir;
+        ~Cleanup() { std::filesystem::remove_all(dir); }
+    };
+    if (scene == "startup") {
+        // From the splash to the menu's first frame: every start-up load in between.
+        headlessSetFrameHook([&dir](long n) {
+            if (n == 1) CALLGRIND_TOGGLE_COLLECT;
+            if (n == 2) {
+                CALLGRIND_TOGGLE_COLLECT;
+                CALLGRIND_DUMP_STATS_AT("startup");
+                std::filesystem::remove_all(dir);
+                std::_Exit(0);
+            }
+        });
+        idleForEver();
+        return gameProgramMain();
+    }
+    Cleanup cleanup{dir};
+    std::srand(1);
+    gameMainSetup();
+    gameLoadMedia();
+    gameLoadMainmap();
+    gameLoadSidequestList();
+    gameResetSav();
+    if (scene == "mixer") return runMixer(true) || runMixer(false);
+    headlessSetFrameHook(sceneHook);
+    if (scene == "menu") {
+        idleForEver();
+        gameMainmenu();
+    } else if (scene == "story") {
+        idleForEver();
+        gameNewGameScreen();
+    } else if (scene == "credits") {
+        idleForEver();
+        gameCredits();
+    } else if (scene == "goodbye") {
+        idleForEver();
+        gameGoodbyeScreen();
+    } else if (scene == "galaxy" || scene == "sidequests") {
+        idleForEver();
+        game_gm_cselection = scene == "galaxy" ? 0 : 1;
+        if (scene == "galaxy")
+            gameMainMap(0);
+        else
+            gameSidequestMap(0);
+    } else if (scene == "fuel" || scene == "finish" || scene == "pause") {
+        if (mainmap.entries.empty()) return 1;
+        game_gm_cselection = 0;
+        game_mm_lastmap = 0;
+        if (!gameLoadMap("game/lvl/mm/0.dat")) return 1;
+        game_levelrunning = 1;
+        gameMapSetup();
+        if (scene == "fuel") {
+            idleForEver();
+            gameFuelmenu(mainmap.entries[0].name);
+        } else if (scene == "pause") {
+            player.fuel = 50;
+            headlessQueueKeys(KEY_B, 150);
+            headlessQueueKeys(KEY_START, 1);
+            idleForEver();
+            while (game_levelrunning) {
+                cntrlUpdate();
+                gameCalculate();
+                gameDraw();
+                gfxShowScreen();
+                game_levelframe += 1;
+            }
+        } else {
+            // A finished run with every coin and no crash.
+            lvl.state = STATE_FINISHED;
+            lvl.time = 6000;
+            player.coins = lvl.coinCount;
+            player.whits = 0;
+            idleForEver();
+            gameMapFinishScreen();
+        }
+    } else if (scene == "editor" || scene == "values" || scene == "canvas") {
+        if (scene == "values") keys({KEY_DOWN, KEY_B, KEY_LEFT, KEY_B});
+        if (scene == "canvas") {
+            enterEditorCanvas();
+            // Scrolls and paints for the whole count.
+            headlessQueueKeys(KEY_RIGHT | KEY_DOWN, 400);
+        }
+        idleForEver();
+        editor();
+    } else {
+        return 2;
+    }
+    std::fprintf(stderr, "quorix-bench-race: the %s screen ended before its frames were counted\n",
+                 scene.c_str());
+    return 1;
+}
+
 int usage() {
-    std::fprintf(stderr, "usage: quorix-bench-race --map worst|typical --screen WxH [--frames N] "
-                         "[--first F] [--physics]\n");
+    std::fprintf(stderr,
+                 "usage: quorix-bench-race --map worst|typical|checker|glide|runway --screen WxH "
+                 "[--frames N] [--first F] [--physics]\n"
+                 "       quorix-bench-race --scene NAME --screen WxH [--frames N] [--first F]\n"
+                 "       quorix-bench-race --list\n");
     return 2;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    std::string map = "worst";
+    std::string map = "worst", scene;
     int w = 320, h = 240;
     long frames = 60, first = 120;
-    bool physics = false;
+    bool physics = false, firstGiven = false;
     for (int i = 1; i < argc; i++) {
         std::string a = argv[i];
         if (a == "--map" && i + 1 < argc)
             map = argv[++i];
-        else if (a == "--screen" && i + 1 < argc) {
+        else if (a == "--scene" && i + 1 < argc)
+            scene = argv[++i];
+        else if (a == "--list") {
+            for (const char* name : SCENES)
+                std::printf("%s\n", name);
+            return 0;
+        } else if (a == "--screen" && i + 1 < argc) {
             if (std::sscanf(argv[++i], "%dx%d", &w, &h) != 2 || w < 1 || h < 1) return usage();
         } else if (a == "--frames" && i + 1 < argc)
             frames = std::atol(argv[++i]);
-        else if (a == "--first" && i + 1 < argc)
+        else if (a == "--first" && i + 1 < argc) {
             first = std::atol(argv[++i]);
-        else if (a == "--physics")
+            firstGiven = true;
+        } else if (a == "--physics")
             physics = true;
         else
             return usage();
     }
-    if ((map != "worst" && map != "typical") || frames < 1 || first < 0) return usage();
+    if (frames < 1 || first < 0) return usage();
+    if (!scene.empty()) {
+        if (chdir(QUORIX_RUN_DIR) != 0) std::fprintf(stderr, "no run folder %s\n", QUORIX_RUN_DIR);
+        sceneFirst = firstGiven ? first : 30;
+        sceneFrames = frames;
+        headlessSetScreen(w, h);
+        headlessSetRandomSeed(true, 1);
+        if (scene != "startup") replayOpenPlatform(w, h);
+        return runScene(scene);
+    }
+    if (map != "worst" && map != "typical" && map != "checker" && map != "glide" && map != "runway")
+        return usage();
+    straight = map == "runway";
 
     // The pictures are those of the ready-to-run folder; the level file is written beside.
     const std::string level = "/tmp/quorix-bench-" + map + "-" + std::to_string(getpid()) + ".dat";
     {
-        std::string bytes = map == "worst" ? worstMap() : typicalMap();
+        std::string bytes = map == "worst" || map == "glide" ? worstMap()
+                            : map == "typical"               ? typicalMap()
+                            : map == "checker"               ? checkerMap()
+                                                             : runwayMap();
         bytes += "[size]\r\nw=" + std::to_string(MAP_W) + "\r\nh=" + std::to_string(MAP_H) + "\r\n";
         FILE* f = std::fopen(level.c_str(), "wb");
         if (!f) return 1;
@@ -229,14 +499,17 @@ int main(int argc, char** argv) {
     player.fuel = 100;
     for (long f = 0; f < first + frames; f++) {
         if (f >= first) CALLGRIND_TOGGLE_COLLECT;
-        benchFrame(f);
+        if (map == "glide")
+            glideFrame(f);
+        else
+            benchFrame(f);
         if (f >= first) {
             CALLGRIND_TOGGLE_COLLECT;
             CALLGRIND_DUMP_STATS_AT(("frame " + std::to_string(f)).c_str());
         }
         if (!game_levelrunning) break;
     }
-    std::printf("frames %s %dx%d: %ld from frame %ld, ship at %.1f %.1f, %d wall hits\n",
-                map.c_str(), w, h, frames, first, player.x, player.y, player.whits);
+    std::printf("frames %s %dx%d: %ld from frame %ld, ship at %.1f %.1f, %d wall hits, speed %g\n",
+                map.c_str(), w, h, frames, first, player.x, player.y, player.whits, player.speed);
     return 0;
 }

@@ -1,34 +1,128 @@
 #!/bin/sh
-# The race benchmark: instructions per frame of the level loop (callgrind, so the figures repeat
-# on a busy machine) on a worst-case and a typical map at both screen sizes, the share of them
-# spent outside SDL and SDL_gfx, and the physics alone against real time.
+# The screen benchmark: instructions per frame (callgrind, so the figures repeat on a busy
+# machine) of every screen of the game at both screen sizes, the race on five maps, the start-up
+# between the splash and the menu and the mixer with every channel busy; each figure beside its
+# ratio to the figures measured before the drawing was made faster, and the worst frame against
+# its target. Then the share of the race spent outside SDL and SDL_gfx, and the physics alone
+# against real time.
 #
-#   tools/bench-race/run.sh [BUILD_DIR]      (default: build)
+#   tools/bench-race/run.sh [BUILD_DIR]      (default: build; JOBS=4 runs valgrind four at once)
 #
-# Targets: the worst 320 x 240 frame at most 1.5 million instructions, the game's own code at
-# most 10 % of any frame, the physics alone at least 1000 times faster than real time.
+# Targets: at 320 x 240 every screen's worst frame at most 0.6 M instructions and the race's at
+# most 0.5 M on every map; at 1024 x 768 every screen at most 4 M.
+#
+# ARM: where a runner of the ARM build under an instruction-counting emulator is present
+# (ARM_RUNNER, default tools/arm-insns/run.sh), every screen at 320 x 240 is counted there too,
+# the target being 1.0 M ARM instructions a frame; without one this part is skipped.
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 build=$(cd "${1:-build}" && pwd)
 bench="$build/tools/quorix-bench-race"
+jobs=${JOBS:-4}
 [ -x "$bench" ] || { echo "no $bench: build the project first" >&2; exit 1; }
 command -v valgrind >/dev/null || { echo "valgrind is needed" >&2; exit 1; }
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# Frames 120 to 239: the end of the countdown (its wide half-transparent strip from frame 135 to
-# 179) and a second of flying, thrusting and turning into walls.
-for size in 320x240 1024x768; do
-  for map in worst typical; do
-    out="$work/$map-$size"
-    valgrind --tool=callgrind --collect-atstart=no --callgrind-out-file="$out" \
-      "$bench" --map "$map" --screen "$size" --first 120 --frames 120 >/dev/null 2>"$out.log" ||
-      { cat "$out.log" >&2; exit 1; }
-    grep -h "stand-ins" "$out.log" >&2 || true
-    python3 "$here/analyse.py" "$map map $size" "$out".[0-9]*
+# Figures before the drawing was made faster (M instructions per frame, mean/worst; "-" where
+# none was taken), per screen and size.
+today() {
+  case "$1 $2" in
+    "story 320x240") echo 1.81/1.85 ;;   "story 1024x768") echo 2.81/2.81 ;;
+    "goodbye 320x240") echo 1.36/1.36 ;; "goodbye 1024x768") echo 2.36/2.36 ;;
+    "menu 320x240") echo 1.11/1.22 ;;    "menu 1024x768") echo 5.13/5.59 ;;
+    "checker 320x240") echo 1.15/1.37 ;; "checker 1024x768") echo 10.65/12.41 ;;
+    "worst 320x240") echo 1.06/1.11 ;;   "worst 1024x768") echo 9.48/9.48 ;;
+    "runway 320x240") echo -/9.63 ;;     "runway 1024x768") echo -/11.2 ;;
+    galaxy*|sidequests*) [ "$2" = 320x240 ] && echo 0.44/0.58 || echo 1.75/1.75 ;;
+    *) echo -/- ;;
+  esac
+}
+target() {
+  case "$1 $2" in
+    *" 1024x768") echo 4 ;;
+    worst*|typical*|checker*|glide*|runway*) echo 0.5 ;;
+    *) echo 0.6 ;;
+  esac
+}
+
+# One line per measurement: name, size, arguments. The race from frame 120: the end of the
+# countdown (its wide half-transparent strip from frame 135 to 179) and two seconds of flying,
+# thrusting and turning into walls; the runway from the countdown to well past the ship's crash.
+scenes=$("$bench" --list | grep -v -e startup -e mixer)
+{
+  for size in 320x240 1024x768; do
+    for map in worst typical checker glide; do
+      echo "$map $size --map $map --first 120 --frames 120"
+    done
+    echo "runway $size --map runway --first 130 --frames 150"
+    for scene in $scenes; do
+      echo "$scene $size --scene $scene --frames 60"
+    done
   done
+} >"$work/list"
+
+export work bench
+# Four at once: each is one process, single-threaded under valgrind.
+while read -r name size args; do
+  echo "$name $size $args"
+done <"$work/list" | xargs -P "$jobs" -L 1 sh -c '
+  name=$0 size=$1; shift 1
+  out="$work/$name-$size"
+  valgrind --tool=callgrind --collect-atstart=no --callgrind-out-file="$out" \
+    "$bench" "$@" --screen "$size" >/dev/null 2>"$out.log" || { cat "$out.log" >&2; exit 1; }'
+
+while read -r name size args; do
+  out="$work/$name-$size"
+  grep -h "stand-ins" "$out.log" >&2 || true
+  python3 "$here/analyse.py" "$name $size" --today "$(today "$name" "$size")" \
+    --target "$(target "$name" "$size")" "$out".[0-9]* | head -n 1
+done <"$work/list"
+
+# Start-up: the work between the splash and the menu's first frame, done while the splash shows.
+for size in 320x240 1024x768; do
+  out="$work/startup-$size"
+  valgrind --tool=callgrind --collect-atstart=no --callgrind-out-file="$out" \
+    "$bench" --scene startup --screen "$size" >/dev/null 2>"$out.log"
+  ir=$(grep -h '^summary:' "$out".[0-9]* | awk '{ s += $2 } END { print s }')
+  echo "start-up $size (loads behind the splash, the menu's first frame): $ir instructions"
 done
+
+# The mixer: every channel busy against none, per 1/60 s of sound mixed.
+out="$work/mixer"
+valgrind --tool=callgrind --collect-atstart=no --callgrind-out-file="$out" \
+  "$bench" --scene mixer --screen 320x240 >"$out.txt" 2>"$out.log"
+python3 - "$out.txt" "$out".[0-9]* <<'PY'
+import re, sys
+lines = open(sys.argv[1]).read().split("\n")
+frames = [float(m.group(1)) for m in (re.search(r"([0-9.]+) frames of sound", l) for l in lines) if m]
+dumps = sorted(sys.argv[2:], key=lambda p: int(p.rsplit(".", 1)[1]))
+irs = []
+for path in dumps:
+    for line in open(path, errors="replace"):
+        if line.startswith("summary:") or line.startswith("totals:"):
+            irs.append(int(line.split()[1]))
+            break
+if len(irs) >= 2 and len(frames) >= 2 and frames[0] > 0 and frames[1] > 0:
+    busy, idle = irs[0] / frames[0], irs[1] / frames[1]
+    print("mixer, 16 channels busy: %.3f M instructions per 1/60 s of sound (%.3f M with none "
+          "playing); %.0f %% of a 320 x 240 frame budget of 0.6 M" % (busy / 1e6, idle / 1e6,
+                                                                       100 * busy / 0.6e6))
+else:
+    print("mixer: no sound was mixed (no audio driver?)")
+PY
+
+# The share outside SDL and SDL_gfx, on the benchmark's own map.
+python3 "$here/analyse.py" "worst map 320x240" "$work/worst-320x240".[0-9]* | tail -n +2
+
+# ARM instruction counts per screen, where a runner is present.
+arm=${ARM_RUNNER:-$here/../arm-insns/run.sh}
+if [ -x "$arm" ]; then
+  "$arm" "$build" --bench-list "$work/list" --size 320x240 --target 1.0 || echo "ARM runner failed"
+else
+  echo "ARM counts: no runner at $arm (set ARM_RUNNER); skipped"
+fi
 
 # The physics alone, as a replay without drawing runs it: counted, and timed on this machine.
 for map in worst typical; do

@@ -124,14 +124,22 @@ int keyIndex(const KeyState& k) {
     return int(&k - cntrlKeyAt(0));
 }
 
-// The game's pause screen on the watcher's keys; the recording's keys wait in the queue, and the
-// run's key states come back as they were, so that no press of the run is lost or made up.
+// The game's pause screen on the watcher's keys. The run does not see it: the recording's keys
+// wait in the queue, the clock stands still, and the run's key states and its last clock reading
+// come back as they were, so that no press is lost or made up and no time is gained or lost.
 void watcherPause() {
-    const ControlState run = cntrl_key;
-    headlessSetKeyReader(keyboardMask);
+    const ControlState keys = cntrl_key;
+    const int lastTicks = lvl.lastTicks;
+    // Escape leaves from the pause as X does.
+    headlessSetKeyReader([](const Uint8* now) {
+        return keyboardMask(now) | (now && now[SDLK_ESCAPE] ? unsigned(KEY_X) : 0u);
+    });
+    headlessHoldClock(1);
     gamePauseScreen();
+    headlessHoldClock(0);
     headlessSetKeyReader(nullptr);
-    cntrl_key = run;
+    cntrl_key = keys;
+    lvl.lastTicks = lastTicks;
 }
 
 } // namespace

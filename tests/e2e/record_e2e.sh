@@ -1,0 +1,151 @@
+#!/usr/bin/env bash
+# A record run as a player makes it, in the real desktop build under Xvfb (1024 x 768 x 16): New
+# Game, node 0 flown to its finish with D held and a pause on the way, out through the goodbye
+# screen. The run's recording in game/rec must replay headless to the saved coins and wall hits
+# and to its own result line (quorix-replay --verify), an edited copy must be refused, and
+# --watch must show it in a window, pause on keypad Enter, go on with D, give the same line, and
+# leave early on S. Prints how far the player's clock and the replay's differ on the race time.
+#
+# Usage: record_e2e.sh RUN_DIR FIXTURE_DIR OUTPUT_DIR TOOLS_DIR
+# Exits 77 (skipped) when Xvfb, xdotool, xwd or convert are missing, unless CI=true.
+. "$(dirname "$0")/lib.sh" "$@"
+tools_dir=$(cd "${4:?the folder of quorix-replay}" && pwd)
+[ -x "$tools_dir/quorix-replay" ] || fail "no quorix-replay in $tools_dir"
+
+# Places on 1024 x 768 (rectangles WxH+X+Y), as the other end-to-end tests use them.
+menu_labels="24x6+15+739"
+underline_new_game="60x1+17+748"
+underline_continue="60x1+311+733"
+underline_credits="40x1+492+748"
+underline_editor="60x1+652+733"
+underline_exit="30x1+977+748"
+question_row="100x8+462+723"
+answer_yes="30x1+12+748"
+welcome_title="64x8+480+25"
+further_title="16x8+548+25"
+map_status="96x8+464+756"
+fuel_text="64x8+480+740"
+frame_edge="1x600+15+100"
+race_fuel="40x8+266+5"
+pause_text="88x8+468+369"
+completed="104x8+900+740"
+goodbye_title="152x8+436+25"
+
+menu_on() { lit "$1" && lit "$menu_labels" && dark "$question_row"; }
+asking() { lit "$question_row"; }
+asking_yes() { lit "$question_row" && lit "$answer_yes"; }
+page_welcome() { lit "$welcome_title" && dark "$further_title"; }
+page_further() { lit "$further_title"; }
+on_map() { lit "$map_status"; }
+in_fuel_menu() { full "$frame_edge" && lit "$fuel_text"; }
+racing() { ! full "$frame_edge" && lit "$race_fuel"; }
+paused() { full "$frame_edge" && lit "$pause_text" && dark "$race_fuel"; }
+finished() { full "$frame_edge" && lit "$completed"; }
+goodbye() { full "$frame_edge" && lit "$goodbye_title" && dark "$question_row"; }
+# Waits for a program other than the game to end; its status goes to watch_status.
+await_end() {
+  local pid=$1 what=$2
+  local deadline=$((SECONDS + WAIT))
+  while kill -0 "$pid" 2>/dev/null; do
+    [ $SECONDS -lt $deadline ] || fail "$what did not end"
+    sleep 0.2
+  done
+  wait "$pid"
+  watch_status=$?
+}
+
+cd "$work"
+SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy} ./quorix-desktop >out.txt 2>err.txt &
+game_pid=$!
+
+WAIT=$((WAIT * 2)) await "the main menu" menu_on "$underline_continue"
+sleep 1
+press_until Left "New Game chosen" menu_on "$underline_new_game"
+press_until d "the new-game question" asking
+press_until Left "Yes chosen" asking_yes
+press_until d "the first story page" page_welcome
+press_until d "the second story page" page_further
+press_until d "the galactic map" on_map
+press_until d "the fuel menu of node 0" in_fuel_menu
+press_until d "the race" racing
+
+# D held through the countdown and on along the corridor, a pause with D still down, then D let
+# go and pressed again: on with the run, held to the finish.
+xdotool keydown d
+sleep 3
+press_until KP_Enter "the pause screen" paused
+shot "01-paused-run"
+xdotool keyup d
+sleep 0.5
+xdotool keydown d
+await "the finish screen" finished
+xdotool keyup d
+shot "02-finished"
+press_until d "the galactic map after the run" on_map
+press_until KP_Enter "the main menu" menu_on "$underline_continue"
+press_until Right "Credits chosen" menu_on "$underline_credits"
+press_until Right "Map - Editor chosen" menu_on "$underline_editor"
+press_until Right "Exit chosen" menu_on "$underline_exit"
+press_until d "the exit question" asking
+press_until Left "Yes to exit" asking_yes
+press_until d "the goodbye screen" goodbye
+leave_goodbye d
+
+# The recording beside the saves, written as the desktop build writes its data files.
+rec=game/rec/mm/0.rec
+[ -f "$rec" ] || fail "no $rec was written"
+head -n1 "$rec" | grep -qx $'# map: First Light (game/lvl/mm/0.dat)\r' || { head -n3 "$rec"; fail "$rec does not name its map"; }
+grep -q '^# date: 20[0-9-]* [0-9:]* UTC'$'\r''$' "$rec" || fail "$rec has no date"
+grep -q 'start'$'\r''$' "$rec" || { cat "$rec"; fail "the pause is not in $rec"; }
+claim=$(sed -n 's/^# result: \(.*\)\r$/\1/p' "$rec")
+[ -n "$claim" ] || fail "$rec has no result line"
+
+# Headless, it replays to its own line, and to the coins and wall hits the save holds.
+line=$("$tools_dir/quorix-replay" --verify game/lvl/mm/0.dat "$rec" --text-mode 2>verify.txt) ||
+  { cat verify.txt; fail "--verify refused the recording of the run"; }
+[ "$line" = "$claim" ] || fail "the replay gave '$line', the recording says '$claim'"
+IFS=/ read -r done best_time points whits coins _ < <(sed -n '2s/^#//; 2s/\r$//p' game/.sav)
+[ "$done" = 1 ] || fail "node 0 is not saved as completed"
+echo "$line" | grep -q " coins=$coins/6 whits=$whits " || fail "the save has $coins coins and $whits wall hits, the replay '$line'"
+echo "$line" | grep -q '^state=4 ' || fail "the replay does not finish: $line"
+replay_time=$(echo "$line" | sed 's/.* time=\([0-9]*\) .*/\1/')
+grep -q "^# time on the clock it was played on: $best_time ms"$'\r''$' "$rec" || fail "$rec does not hold the time saved"
+echo "race time: $best_time ms on the player's clock, $replay_time ms on the replay's ($((best_time - replay_time)) ms apart); saved points $points"
+
+# Less fuel, a lighter ship: the same keys make another run.
+sed 's/^fuel 50\r$/fuel 40\r/' "$rec" >edited.rec
+cmp -s "$rec" edited.rec && fail "the edit changed nothing"
+"$tools_dir/quorix-replay" --verify game/lvl/mm/0.dat edited.rec --text-mode >/dev/null 2>verify.txt &&
+  fail "--verify accepted an edited recording"
+grep -q "does not replay to its result line" verify.txt || { cat verify.txt; fail "no reason given for the refusal"; }
+
+# Watched in a window: the game's race, the game's pause on keypad Enter, on with D, same line.
+SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy} "$tools_dir/quorix-replay" game/lvl/mm/0.dat "$rec" --watch \
+  >watch.txt 2>watch-err.txt &
+watch_pid=$!
+game_pid=$watch_pid
+await "the watched run" racing
+sleep 0.5
+shot "03-watching"
+press_until KP_Enter "the watched run paused" paused
+shot "04-watching-paused"
+press_until d "the watched run going on" racing
+game_pid=""
+await_end "$watch_pid" "the watched run"
+[ "$watch_status" -eq 0 ] || { cat watch-err.txt; fail "--watch ended with status $watch_status"; }
+[ "$(cat watch.txt)" = "$claim" ] || fail "watching gave '$(cat watch.txt)', the recording says '$claim'"
+
+# S leaves a watched run at once.
+SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy} "$tools_dir/quorix-replay" game/lvl/mm/0.dat "$rec" --watch \
+  >watch.txt 2>watch-err.txt &
+watch_pid=$!
+game_pid=$watch_pid
+await "the watched run again" racing
+press s
+game_pid=""
+await_end "$watch_pid" "the run left with S"
+[ "$watch_status" -eq 0 ] || fail "--watch left with S ended with status $watch_status"
+grep -q ' unfinished=1 ' watch.txt || fail "a run left early is not unfinished: $(cat watch.txt)"
+
+echo "PASS: screenshots in $out_dir"
+exit 0

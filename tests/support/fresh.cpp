@@ -1,0 +1,104 @@
+// Every test starts on the game's globals as a fresh process has them, whether the program runs
+// one test, all of them, or all of them shuffled; and the sounds and pictures a test made end
+// with it.
+#include "campaign/mainmap.h"
+#include "campaign/savefile.h"
+#include "campaign/sidequests.h"
+#include "editor/canvas.h"
+#include "platform/headless.h"
+#include "platform/input.h"
+#include "platform/sound.h"
+#include "platform/video.h"
+#include "race/level.h"
+#include "shell/media.h"
+#include "shell/stars.h"
+#include "shell/state.h"
+#include "tests/support/testsupport.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <memory>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+// What the running test made or handed over through the helpers below; freed when it ends, the
+// sounds before the samples they play.
+std::vector<Mix_Chunk*> chunks;
+std::vector<std::unique_ptr<std::vector<Uint8>>> samples;
+std::vector<SurfacePtr> pictures;
+
+// The folder the program was started in: tests change into scratch folders, and the next test
+// must not find itself in one that a former test left (or removed).
+const std::string startFolder = std::filesystem::current_path().string();
+
+void freeOwned() {
+    // Mix_FreeChunk stops every channel that plays the chunk under the mixer's lock, so the
+    // mixer's thread never reads samples that are gone.
+    for (Mix_Chunk* c : chunks)
+        Mix_FreeChunk(c);
+    chunks.clear();
+    samples.clear();
+    pictures.clear();
+}
+
+class FreshGame : public testing::EmptyTestEventListener {
+    void OnTestStart(const testing::TestInfo&) override { testFreshGame(); }
+    void OnTestEnd(const testing::TestInfo&) override {
+        // A test may have closed audio itself; the mixer has no channels to halt then.
+        if (Mix_QuerySpec(nullptr, nullptr, nullptr)) Mix_HaltChannel(-1);
+        freeOwned();
+        // No test may leave another its pictures: the media set points at nothing.
+        media = MediaSet{};
+    }
+};
+
+const bool listening = [] {
+    testing::UnitTest::GetInstance()->listeners().Append(new FreshGame);
+    return true;
+}();
+
+} // namespace
+
+void testFreshGame() {
+    (void)listening;
+    if (chdir(startFolder.c_str()) != 0) std::abort();
+    headlessReset();
+    cntrl_key = ControlState{};
+    sfxVolume = 64.0;
+    lvl = Level{};
+    player = Player{};
+    camera = Camera{};
+    sav = SaveGame{};
+    sav2.clear();
+    sqlist = SidequestList{};
+    mainmap = MainMap{};
+    editor_cursor = EditorCursor{};
+    editor_running = editor_maploaded = editor_ownfile = 0;
+    editor_mappath.clear();
+    background = Starfield{};
+    media = MediaSet{};
+    tips = TipList{};
+    game_mainrunning = game_levelrunning = game_gm_cselection = 0;
+    game_mm_lastmap = game_sq_lastmap = 0;
+    game_levelframe = 0;
+    // rand() as a fresh process has it: the star field is drawn from it.
+    std::srand(1);
+}
+
+Mix_Chunk* testSilentChunk(int seconds) {
+    samples.push_back(std::make_unique<std::vector<Uint8>>(size_t(22050 * 4 * seconds), 0));
+    return testOwnChunk(Mix_QuickLoad_RAW(samples.back()->data(), Uint32(samples.back()->size())));
+}
+
+Mix_Chunk* testOwnChunk(Mix_Chunk* chunk) {
+    if (chunk) chunks.push_back(chunk);
+    return chunk;
+}
+
+SDL_Surface* testOwnPicture(SDL_Surface* picture) {
+    if (picture) pictures.emplace_back(picture);
+    return picture;
+}
