@@ -78,6 +78,9 @@ int bindScreenWidth() {
 int bindScreenHeight() {
     return screenH;
 }
+int bindAcceptsVideoDriver(const char*) {
+    return 1;
+}
 void bindSampleKeys(const Uint8* keys, int raw[CNTRL_KEYS]) {
     unsigned mask = 0;
     if (keyReader) {
