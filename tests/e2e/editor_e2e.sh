@@ -71,6 +71,17 @@ page_welcome() { lit "$welcome_title" && dark "$further_title"; }
 page_further() { lit "$further_title"; }
 editor_menu() { full "$editor_rule" && dark "$editor_question"; }
 editor_new_map_chosen() { editor_menu && lit "$editor_new_map"; }
+# The underline of item i (0 Return ... 6 Exit), at H / 2 + 9 + 10 + (i - 3) * 101.
+editor_item_chosen() { editor_menu && lit "10x1+507+$((403 + ($1 - 3) * 101))"; }
+# Moves the selection item by item to item to, from item from: each step is pressed until the
+# screen shows it, so that a press a slow frame missed is made again and none lands twice.
+choose_item() {
+  local key=$1 from=$2 to=$3 step=1
+  [ "$to" -lt "$from" ] && step=-1
+  for i in $(seq $((from + step)) $step "$to"); do
+    press_until "$key" "item $i of the editor's menu" editor_item_chosen "$i"
+  done
+}
 editor_asking() { full "$editor_rule" && lit "$editor_question"; }
 value_menu() { full "$value_rules" && full "$value_rule_2"; }
 name_is_e2e() { value_menu && lit "$name_e2e" && dark "$name_left" && dark "$name_right"; }
@@ -136,7 +147,7 @@ shot "04-painted"
 
 # Test Map: fuel 50, thrust to the finish, the editor's own finish screen.
 press_until $START "the editor's menu from the canvas" editor_menu
-times 5 Down
+choose_item Down 0 5 # Test Map
 press_until $B "the test run's fuel menu" in_fuel_menu
 press_until $B "the test run" racing
 hold $B 4.5
@@ -145,7 +156,7 @@ shot "05-test-finish"
 press_until $B "the editor's menu after the test" editor_menu
 
 # Save Map and Yes, then Start and Yes leave the editor.
-press Up Up
+choose_item Up 5 3 # Save Map
 press_until $B "the save question" editor_asking
 press_until $B "the menu after saving" editor_menu
 press_until $START "the quit question" editor_asking

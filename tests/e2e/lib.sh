@@ -113,12 +113,12 @@ await() {
   done
   fail "timed out waiting for $what"
 }
-# Presses the keys one after another, each held for HOLD seconds.
+# Presses the keys one after another, each held for HOLD seconds. One xdotool makes the down, the
+# wait and the up: on a loaded machine, starting a second one for the up took so long that keys
+# stayed down for many frames and repeated (the editor's name picker repeats after 8).
 press() {
   for key in "$@"; do
-    xdotool keydown "$key"
-    sleep "$HOLD"
-    xdotool keyup "$key"
+    xdotool keydown "$key" sleep "$HOLD" keyup "$key"
     sleep 0.05
   done
 }
