@@ -11,9 +11,9 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <dirent.h>
 #include <gtest/gtest.h>
 #include <set>
@@ -252,10 +252,8 @@ TEST_P(ShippedLevel, ProofRunReplaysToItsStoredLineAndCompletesTheMap) {
     ASSERT_NE(fuelAt, std::string::npos) << key;
     EXPECT_TRUE(fuelMenuCanSet(std::strtod(text.c_str() + fuelAt + 6, nullptr))) << key;
     int status = 0;
-    const std::string line =
-        trimmed(runTool(testToolCommand("quorix-replay") + " '" +
-                            levelPath(key) + "' '" + rec + "'",
-                        status));
+    const std::string line = trimmed(runTool(
+        testToolCommand("quorix-replay") + " '" + levelPath(key) + "' '" + rec + "'", status));
     ASSERT_EQ(status, 0) << key;
     EXPECT_EQ(line, expected) << key;
     EXPECT_EQ(lineValue(line, "state"), STATE_FINISHED) << key;
@@ -282,10 +280,8 @@ TEST_P(ShippedLevel, PlayerModelRunsReplayAndEarnTheirMedals) {
             continue;
         }
         int status = 0;
-        const std::string line =
-            trimmed(runTool("'" + std::string(QUORIX_BINARY_DIR) + "/tools/quorix-replay' '" +
-                                levelPath(key) + "' '" + rec + "'",
-                            status));
+        const std::string line = trimmed(runTool(
+            testToolCommand("quorix-replay") + " '" + levelPath(key) + "' '" + rec + "'", status));
         ASSERT_EQ(status, 0) << key << " " << m.who;
         EXPECT_EQ(line, trimmed(testReadFile(PROOFS + m.who + "/" + key + ".line")))
             << key << " " << m.who;
