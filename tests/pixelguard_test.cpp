@@ -254,6 +254,7 @@ void guardProofs(int w, int h, long maxFrames) {
         const long d = firstDifference(plain, fast);
         EXPECT_EQ(d, -1) << key << ": frame " << d << " of " << plain.size() << " differs";
     }
+    gameFreeMedia();
 }
 
 TEST(ProofGuard, EveryProofRunOnTheSmallScreenMatchesThePlainDrawing) {
