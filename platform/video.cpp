@@ -2,6 +2,7 @@
 #include "platform/video.h"
 #include "data/ini.h"
 #include "platform/binding.h"
+#include "platform/mediacheck.h"
 #include "race/geometry.h"
 
 #include <SDL_gfxPrimitives.h>
@@ -24,37 +25,72 @@ int gfxPlainDrawing() {
     return plainDrawing;
 }
 
+// A BMP as loaded, in its own format, once its header passed the check; the loader's message and
+// null when it can't be used.
+static SDL_Surface* gfxReadBMP(const std::string& path) {
+    std::string bytes, reason;
+    bool missing = false;
+    SDL_Surface* loaded = nullptr;
+    if (mediaReadFile(path, bytes, reason, &missing) && gfxCheckBMP(bytes, reason))
+        loaded = SDL_LoadBMP_RW(SDL_RWFromConstMem(bytes.data(), int(bytes.size())), 1);
+    else if (!missing)
+        std::fprintf(stderr, "\t'gfxLoadBMP()': the picture '%s' can't be used: %s!\n",
+                     path.c_str(), reason.c_str());
+    if (!loaded) std::fprintf(stderr, "ERROR! 'gLoadBMP()' failed loading '%s' !\n", path.c_str());
+    return loaded;
+}
+
+// False, with the reason, when the video driver SDL chose will not do for this build.
+static bool gfxDriverAccepted() {
+    char driver[64] = "";
+    SDL_VideoDriverName(driver, sizeof driver);
+    if (bindAcceptsVideoDriver(driver)) return true;
+    std::fprintf(stderr,
+                 "No display was found (SDL offers only its '%s' video driver; name a driver in "
+                 "SDL_VIDEODRIVER to use it anyway).\n",
+                 driver);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return false;
+}
+
 void gfxInit(int width, int height, int bpp, int fullscreen, int rate) {
+    gfx_screen = nullptr;
     if (SDL_Init(SDL_INIT_TIMER | SDL_INIT_AUDIO | SDL_INIT_VIDEO | SDL_INIT_JOYSTICK) < 0)
         std::fprintf(stderr, "Could not initialize SDL: %s.\n", SDL_GetError());
-
-    // The icon must be set before the mode; without a video driver SDL has nothing to set it on
-    // and crashes.
-    SDL_Surface* icon = SDL_WasInit(SDL_INIT_VIDEO) ? SDL_LoadBMP("icon32.bmp") : nullptr;
-    if (icon) {
-        SDL_WM_SetIcon(icon, nullptr);
-        SDL_FreeSurface(icon);
-    }
-
-    Uint32 flags = fullscreen ? (SDL_FULLSCREEN | SDL_DOUBLEBUF) : SDL_DOUBLEBUF;
-    gfx_screen = SDL_SetVideoMode(width, height, bpp, flags);
-    if (!gfx_screen) std::fprintf(stderr, "Could not initialize SDL_Video: %s.\n", SDL_GetError());
-
-    // One manager for the whole run, never freed.
+    // One manager for the whole run, never freed. It counts from SDL's clock, started above.
     static FPSmanager manager;
     gfx_fpsmanager = &manager;
     SDL_initFramerate(gfx_fpsmanager);
     SDL_setFramerate(gfx_fpsmanager, rate);
 
+    // The icon must be set before the mode; without a video driver SDL has nothing to set it on
+    // and crashes. Setting the mode tries the driver once more.
+    const bool videoUp = SDL_WasInit(SDL_INIT_VIDEO) != 0;
+    if (videoUp) {
+        if (!gfxDriverAccepted()) return;
+        SDL_Surface* icon = gfxReadBMP("icon32.bmp");
+        if (icon) {
+            SDL_WM_SetIcon(icon, nullptr);
+            SDL_FreeSurface(icon);
+        }
+    }
+
+    Uint32 flags = fullscreen ? (SDL_FULLSCREEN | SDL_DOUBLEBUF) : SDL_DOUBLEBUF;
+    gfx_screen = SDL_SetVideoMode(width, height, bpp, flags);
+    if (!gfx_screen) {
+        std::fprintf(stderr, "Could not initialize SDL_Video: %s.\n", SDL_GetError());
+        return;
+    }
+    if (!videoUp && !gfxDriverAccepted()) {
+        gfx_screen = nullptr;
+        return;
+    }
     std::printf("'gfxInit()' done!\n");
 }
 
 SDL_Surface* gfxLoadBMP(const std::string& path) {
-    SDL_Surface* loaded = SDL_LoadBMP_RW(SDL_RWFromFile(path.c_str(), "rb"), 1);
-    if (!loaded) {
-        std::fprintf(stderr, "ERROR! 'gLoadBMP()' failed loading '%s' !\n", path.c_str());
-        return nullptr;
-    }
+    SDL_Surface* loaded = gfxReadBMP(path);
+    if (!loaded) return nullptr;
     SDL_Surface* converted = SDL_DisplayFormat(loaded);
     SDL_FreeSurface(loaded);
     if (!converted) {

@@ -22,11 +22,14 @@ using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
 void gfxSetPlainDrawing(int on);
 int gfxPlainDrawing();
 
-// Starts SDL, sets the icon and the video mode, starts the frame-rate manager.
+// Starts SDL and the frame-rate manager, sets the icon and the video mode. gfx_screen stays null
+// (with the reason on standard error) when SDL, a display the binding accepts, or the mode cannot
+// be had.
 void gfxInit(int width, int height, int bpp, int fullscreen, int rate);
-// Loads a BMP in the display format with colour key RGB (255, 0, 128), run-length encoded but
-// with the plain drawing (from its first blit on, its pixels are only there while it is
-// locked); null on failure.
+// Loads a BMP whose header passes gfxCheckBMP in the display format with colour key
+// RGB (255, 0, 128), run-length encoded but with the plain drawing (from its first blit on, its
+// pixels are only there while it is locked); null with the loader's message (and the reason, for
+// a damaged file) on failure.
 SDL_Surface* gfxLoadBMP(const std::string& path);
 // Blits rect of src (all of src when null) with its top-left corner at (x, y).
 void gfxDrawSprite(SDL_Surface* dst, SDL_Surface* src, const SDL_Rect* rect, int x, int y);

@@ -117,10 +117,14 @@ def main():
            "take 2;",
            "- **novice**: a choice every third of a second, 10 frames late, give or take 4.", "",
            "`tools/solve/calibrate.sh` runs `quorix-par` over them: for a par run of t ms (s whole "
-           "seconds), w wall hits and c coins, gold is 1.15 t + 0.6 s, w + 2 + s/20 hits and all "
-           "but a sixth of the coins; silver 1.45 t + 1.5 s and 2 + s/15 hits more, widened to the "
-           "skilled run (its time + 5 %, its hits + 1); bronze 2 t + 3 s and 3 + s/10 hits more, "
-           "widened to the novice run (+ 8 %, hits + 2). Each total threshold is the points of a "
+           "seconds), w wall hits and c coins, gold is 1.15 t + 0.6 s, tightened to beat the "
+           "skilled run but never under 1.05 t, w + 2 + s/20 hits and all but a sixth of the "
+           "coins; silver 1.45 t + 1.5 s, tightened to beat the novice run and widened to the "
+           "skilled run's time + 5 %, 2 + s/15 hits more than gold or the skilled run's hits + 1; "
+           "bronze 2 t + 3 s, widened to the novice run's time + 8 %, 3 + s/10 hits more than "
+           "silver or the novice run's hits + 2. The time medal shows the skill; the total adds "
+           "points for every coin and every wall not hit, so a clean run may earn a better "
+           "total than its time. Each total threshold is the points of a "
            "run exactly on that medal's lines, rounded down to 250. The content test replays every "
            "run to its stored line and checks that the skilled run earns silver and the novice "
            "run bronze wherever they are kept.", "",
@@ -135,9 +139,9 @@ def main():
         models = {}
         for who in ("skilled", "novice"):
             r = line_of(os.path.join(SRC, "proofs", who, key + ".line"))
-            models[who] = ("%s s, %s hits: **%s**" % (seconds(r["time"]), r["whits"],
-                                                       MEDALS[int(r["medals"].split(",")[3])])
-                           if r else "not kept")
+            m = [int(v) for v in r["medals"].split(",")] if r else []
+            models[who] = ("%s s, %s hits: time %s, total **%s**" % (
+                seconds(r["time"]), r["whits"], MEDALS[m[0]], MEDALS[m[3]]) if r else "not kept")
         needs = MEDALS[int(s["complete.medal"])]
         coins = par["coins"].split("/")[1]
         gold = "%s / %s / %s" % (seconds(s["time.gold"]), s["whits.gold"], s["coins.gold"])

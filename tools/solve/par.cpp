@@ -80,7 +80,10 @@ Thresholds fromPar(int time, int coins, int whits, int coinCount, const ModelRun
                               roundUp(time * 1.05, 100));
     t.timeSilver = roundUp(time * 1.45 + 1500, 100);
     t.timeBronze = roundUp(time * 2.0 + 3000, 100);
+    // Silver is for beating the novice and within reach of the skilled player.
+    if (novice.given) t.timeSilver = std::min(t.timeSilver, roundDown(novice.time - 1, 100));
     if (skilled.given) t.timeSilver = std::max(t.timeSilver, roundUp(skilled.time * 1.05, 100));
+    t.timeSilver = std::max(t.timeSilver, t.timeGold + 100);
     if (novice.given) t.timeBronze = std::max(t.timeBronze, roundUp(novice.time * 1.08, 100));
     t.timeBronze = std::max(t.timeBronze, t.timeSilver);
     t.timeMax = std::min(roundUp(t.timeBronze + TIME_POINTS_SPAN, 1000), MENU_TIME_LIMIT);
