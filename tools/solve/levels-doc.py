@@ -48,8 +48,8 @@ IDEAS = {
     "sq/Serpent": "A serpent of corridors that winds down the whole map.",
     "sq/Razor": "Razor-thin gates between long bars, mines in the gaps.",
     "sq/Minefield": "A field sown with mines, the coins in the lanes between them.",
-    "sq/Odyssey": "A voyage through six rooms: a garden, a maze, a scatter, rings, lanes and a "
-                  "minefield.",
+    "sq/Odyssey": "A voyage through six rooms: a garden, an asteroid (the high road with its coins "
+                  "or the low road through a slot), a scatter, rings, lanes and a minefield.",
 }
 MEDALS = {0: "none", 1: "bronze", 2: "silver", 3: "gold", 4: "perfect"}
 
@@ -118,6 +118,8 @@ def main():
            "- **skilled**: a choice of held keys every 0.25 s, taking effect 6 frames late, give or "
            "take 2;",
            "- **novice**: a choice every third of a second, 10 frames late, give or take 4.", "",
+           "Odyssey, ten times larger than most maps, was searched with wider beams (skilled 800, "
+           "novice 400 states).", "",
            "`tools/solve/calibrate.sh` runs `quorix-par` over them: for a par run of t ms (s whole "
            "seconds), w wall hits and c coins, gold is 1.15 t + 0.6 s, tightened to beat the "
            "skilled run but never under 1.05 t, w + 2 + s/20 hits and all but a sixth of the "
