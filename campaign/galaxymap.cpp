@@ -11,6 +11,7 @@
 #include "race/geometry.h"
 #include "race/level.h"
 #include "shell/media.h"
+#include "shell/notice.h"
 #include "shell/stars.h"
 #include "shell/state.h"
 
@@ -153,7 +154,10 @@ void galaxyEnter(int reentry) {
     if (gm.totalPoints > 999999 && sav.millionShown == 0) {
         gameMillionScreen();
         sav.millionShown = 1;
-        gameSaveSav();
+        std::string problem;
+        if (!gameSaveSav(&problem))
+            gameShowNotice("Not saved!", "Your progress couldn't be saved. " + problem,
+                           [] { gameDrawStars(); });
     }
 }
 

@@ -176,9 +176,12 @@ void editorDrawCanvas() {
     SDL_Surface* preview = editorBlockPicture(c.block);
     if (preview) {
         SDL_Rect first{0, 0, 24, 24};
-        SDL_SetAlpha(preview, SDL_SRCALPHA, 192);
+        // The block's own picture, lent half transparent for one blit; asking for the run-length
+        // encoding again keeps it for the race, where SDL would otherwise drop it for good.
+        const Uint32 rle = preview->flags & SDL_RLEACCELOK ? SDL_RLEACCEL : 0;
+        SDL_SetAlpha(preview, SDL_SRCALPHA | rle, 192);
         gfxDrawSprite(s, preview, &first, canvasSX(c.drawX), canvasSY(c.drawY));
-        SDL_SetAlpha(preview, SDL_SRCALPHA, 255);
+        SDL_SetAlpha(preview, SDL_SRCALPHA | rle, 255);
     }
 }
 

@@ -11,6 +11,10 @@ enum { CNTRL_KEYS = 14 };
 int bindScreenWidth();
 int bindScreenHeight();
 
+// 1 when the video driver SDL chose (SDL_VideoDriverName) will do for this build. The desktop
+// build wants a real display unless the player named a driver in SDL_VIDEODRIVER.
+int bindAcceptsVideoDriver(const char* driver);
+
 // Raw state (0/1) of the fourteen logical keys, in ControlState order, as of SDL's last event pump.
 // keys is SDL's keyboard state array.
 void bindSampleKeys(const Uint8* keys, int raw[CNTRL_KEYS]);

@@ -16,6 +16,9 @@ int bindScreenWidth() {
 int bindScreenHeight() {
     return 240;
 }
+int bindAcceptsVideoDriver(const char*) {
+    return 1;
+}
 void bindSampleKeys(const Uint8*, int raw[CNTRL_KEYS]) {
     bindKeysFromButtons(joystickButton, raw);
 }

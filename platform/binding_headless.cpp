@@ -32,6 +32,8 @@ void headlessReset() {
     headlessResetClock();
     headlessSetTextMode(0);
     headlessSetFrameHook(nullptr);
+    headlessSetKeyReader(nullptr);
+    headlessSetRandomSeed(false);
 }
 void headlessQueueKeys(unsigned mask, int frames) {
     for (int i = 0; i < frames; i++)
@@ -75,6 +77,9 @@ int bindScreenWidth() {
 }
 int bindScreenHeight() {
     return screenH;
+}
+int bindAcceptsVideoDriver(const char*) {
+    return 1;
 }
 void bindSampleKeys(const Uint8* keys, int raw[CNTRL_KEYS]) {
     unsigned mask = 0;

@@ -26,8 +26,9 @@ enum {
 // Screen size that bindScreenWidth/Height report (default 320 x 240).
 void headlessSetScreen(int w, int h);
 
-// Everything below back as at start-up: screen size, key script, Escape, clock, text mode and
-// frame hook. A program that runs many scripted sessions starts each one from here.
+// Everything below back as at start-up: screen size, key script and reader, Escape, clock,
+// random seed, text mode and frame hook. A program that runs many scripted sessions starts each one
+// from here.
 void headlessReset();
 
 // Appends frames updates during which exactly the keys of mask are held. Once the queue is

@@ -1,8 +1,10 @@
 // Sound effects: the first idle of 16 channels, and the volume keys.
 #include "platform/sound.h"
 #include "platform/input.h"
+#include "platform/mediacheck.h"
 #include "race/geometry.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <unistd.h>
 
@@ -30,7 +32,10 @@ void closeAtExit() {
 void sfxInit() {
     static bool registered = false;
     const bool wasOpen = openCount() > 0;
-    Mix_OpenAudio(22050, AUDIO_S16LSB, 2, 1024);
+    // Without a sound card the game still plays, silently; the player is told why once.
+    if (Mix_OpenAudio(22050, AUDIO_S16LSB, 2, 1024) < 0)
+        std::fprintf(stderr, "Could not open the audio device: %s. The game runs without sound.\n",
+                     Mix_GetError());
     if (!wasOpen && openCount() > 0) {
         openedBy = getpid();
         if (!registered) std::atexit(closeAtExit);
@@ -43,7 +48,16 @@ void sfxInit() {
 }
 
 Mix_Chunk* sfxLoadWAV(const char* path) {
-    Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromFile(path, "rb"), 1);
+    std::string bytes, wav, reason;
+    bool missing = false;
+    if (!mediaReadFile(path, bytes, reason, &missing) || !sfxCheckWAV(bytes, wav, reason)) {
+        // A missing sound is simply not heard; one that is there but unusable is worth a word.
+        if (!missing)
+            std::fprintf(stderr, "'sfxLoadWAV()': the sound '%s' can't be played: %s!\n", path,
+                         reason.c_str());
+        return nullptr;
+    }
+    Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), int(wav.size())), 1);
     if (chunk) Mix_VolumeChunk(chunk, int(sfxVolume));
     return chunk;
 }
@@ -73,6 +87,10 @@ void sfxControlVolume() {
     sfxVolume = geoLimit(sfxVolume, 0.0, 128.0);
     for (int c = 0; c < SFX_CHANNELS; c++)
         Mix_Volume(c, int(sfxVolume));
+}
+
+void sfxHaltAll() {
+    if (openCount() > 0) Mix_HaltChannel(-1);
 }
 
 void sfxShutdown() {

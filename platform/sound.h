@@ -8,13 +8,18 @@ enum { SFX_CHANNELS = 16 };
 
 extern double sfxVolume;
 
-// Opens audio at 22050 Hz, 16-bit stereo, allocates the channels, volume 64. The first call also
+// Opens audio at 22050 Hz, 16-bit stereo, allocates the channels, volume 64. A device that can't
+// be opened is reported once on standard error; every sound is then silent. The first call also
 // arranges for sfxShutdown and SDL_Quit at the exit of this process (not of forked children), so
 // that no program ends with the mixer's thread still running.
 void sfxInit();
+// Halts every channel; nothing when audio is closed (SDL_mixer's own halt then reads freed
+// channels).
+void sfxHaltAll();
 // Halts every channel and closes audio as often as it was opened; nothing when it is closed.
 void sfxShutdown();
-// Loads a WAV; null (silently) on failure.
+// Loads a WAV whose header passes sfxCheckWAV; null on failure: silently for a missing file or
+// closed audio, with the file and the reason on standard error for a damaged one.
 Mix_Chunk* sfxLoadWAV(const char* path);
 // First channel that is not playing; 0 when all are busy.
 int sfxGetFreeChannel();

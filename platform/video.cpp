@@ -2,6 +2,7 @@
 #include "platform/video.h"
 #include "data/ini.h"
 #include "platform/binding.h"
+#include "platform/mediacheck.h"
 #include "race/geometry.h"
 
 #include <SDL_gfxPrimitives.h>
@@ -24,55 +25,122 @@ int gfxPlainDrawing() {
     return plainDrawing;
 }
 
+// A BMP as loaded, in its own format, once its header passed the check; the loader's message and
+// null when it can't be used.
+static SDL_Surface* gfxReadBMP(const std::string& path) {
+    std::string bytes, reason;
+    bool missing = false;
+    SDL_Surface* loaded = nullptr;
+    if (mediaReadFile(path, bytes, reason, &missing) && gfxCheckBMP(bytes, reason))
+        loaded = SDL_LoadBMP_RW(SDL_RWFromConstMem(bytes.data(), int(bytes.size())), 1);
+    else if (!missing)
+        std::fprintf(stderr, "\t'gfxLoadBMP()': the picture '%s' can't be used: %s!\n",
+                     path.c_str(), reason.c_str());
+    if (!loaded) std::fprintf(stderr, "ERROR! 'gLoadBMP()' failed loading '%s' !\n", path.c_str());
+    return loaded;
+}
+
+// False, with the reason, when the video driver SDL chose will not do for this build.
+static bool gfxDriverAccepted() {
+    char driver[64] = "";
+    SDL_VideoDriverName(driver, sizeof driver);
+    if (bindAcceptsVideoDriver(driver)) return true;
+    std::fprintf(stderr,
+                 "No display was found (SDL offers only its '%s' video driver; name a driver in "
+                 "SDL_VIDEODRIVER to use it anyway).\n",
+                 driver);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return false;
+}
+
 void gfxInit(int width, int height, int bpp, int fullscreen, int rate) {
+    gfx_screen = nullptr;
     if (SDL_Init(SDL_INIT_TIMER | SDL_INIT_AUDIO | SDL_INIT_VIDEO | SDL_INIT_JOYSTICK) < 0)
         std::fprintf(stderr, "Could not initialize SDL: %s.\n", SDL_GetError());
-
-    // The icon must be set before the mode; without a video driver SDL has nothing to set it on
-    // and crashes.
-    SDL_Surface* icon = SDL_WasInit(SDL_INIT_VIDEO) ? SDL_LoadBMP("icon32.bmp") : nullptr;
-    if (icon) {
-        SDL_WM_SetIcon(icon, nullptr);
-        SDL_FreeSurface(icon);
-    }
-
-    Uint32 flags = fullscreen ? (SDL_FULLSCREEN | SDL_DOUBLEBUF) : SDL_DOUBLEBUF;
-    gfx_screen = SDL_SetVideoMode(width, height, bpp, flags);
-    if (!gfx_screen) std::fprintf(stderr, "Could not initialize SDL_Video: %s.\n", SDL_GetError());
-
-    // One manager for the whole run, never freed.
+    // One manager for the whole run, never freed. It counts from SDL's clock, started above.
     static FPSmanager manager;
     gfx_fpsmanager = &manager;
     SDL_initFramerate(gfx_fpsmanager);
     SDL_setFramerate(gfx_fpsmanager, rate);
 
+    // The icon must be set before the mode; without a video driver SDL has nothing to set it on
+    // and crashes. Setting the mode tries the driver once more.
+    const bool videoUp = SDL_WasInit(SDL_INIT_VIDEO) != 0;
+    if (videoUp) {
+        if (!gfxDriverAccepted()) return;
+        SDL_Surface* icon = gfxReadBMP("icon32.bmp");
+        if (icon) {
+            SDL_WM_SetIcon(icon, nullptr);
+            SDL_FreeSurface(icon);
+        }
+    }
+
+    Uint32 flags = fullscreen ? (SDL_FULLSCREEN | SDL_DOUBLEBUF) : SDL_DOUBLEBUF;
+    gfx_screen = SDL_SetVideoMode(width, height, bpp, flags);
+    if (!gfx_screen) {
+        std::fprintf(stderr, "Could not initialize SDL_Video: %s.\n", SDL_GetError());
+        return;
+    }
+    if (!videoUp && !gfxDriverAccepted()) {
+        gfx_screen = nullptr;
+        return;
+    }
     std::printf("'gfxInit()' done!\n");
 }
 
 SDL_Surface* gfxLoadBMP(const std::string& path) {
-    SDL_Surface* loaded = SDL_LoadBMP_RW(SDL_RWFromFile(path.c_str(), "rb"), 1);
-    if (!loaded) {
-        std::fprintf(stderr, "ERROR! 'gLoadBMP()' failed loading '%s' !\n", path.c_str());
-        return nullptr;
-    }
+    SDL_Surface* loaded = gfxReadBMP(path);
+    if (!loaded) return nullptr;
     SDL_Surface* converted = SDL_DisplayFormat(loaded);
     SDL_FreeSurface(loaded);
     if (!converted) {
         std::fprintf(stderr, "ERROR! 'gLoadBMP()' failed loading '%s' !\n", path.c_str());
         return nullptr;
     }
-    SDL_SetColorKey(converted, SDL_SRCCOLORKEY, SDL_MapRGB(converted->format, 255, 0, 128));
+    SDL_SetColorKey(converted, SDL_SRCCOLORKEY | (plainDrawing ? 0 : SDL_RLEACCEL),
+                    SDL_MapRGB(converted->format, 255, 0, 128));
     return converted;
 }
+
+namespace {
+
+// geoLimit(v, 0, max) and geoRectcoll of gfxDrawSprite in integers: every operand is an integer
+// that a double holds exactly, so the results are the same without a floating-point operation
+// (a library call each on the handheld). 64 bits keep every sum from overflowing.
+long long limitToZeroAnd(long long v, long long max) {
+    if (0 > max) return v;
+    if (v > max) return max;
+    if (v < 0) return 0;
+    return v;
+}
+
+bool rectsOverlap(long long x1, long long y1, long long w1, long long h1, long long w2,
+                  long long h2) {
+    const long long minX = x1 < 0 ? x1 : 0, maxX = x1 + w1 > w2 ? x1 + w1 : w2;
+    const long long minY = y1 < 0 ? y1 : 0, maxY = y1 + h1 > h2 ? y1 + h1 : h2;
+    return w1 + w2 > maxX - minX && h1 + h2 > maxY - minY;
+}
+
+} // namespace
 
 void gfxDrawSprite(SDL_Surface* dst, SDL_Surface* src, const SDL_Rect* rect, int x, int y) {
     if (!dst || !src) return;
     SDL_Rect source = rect ? *rect : SDL_Rect{0, 0, Uint16(src->w), Uint16(src->h)};
-    double w = geoLimit(source.w, 0, double(dst->w) - x);
-    double h = geoLimit(source.h, 0, double(dst->h) - y);
-    int cw = int(w), ch = int(h);
-    if (!geoRectcoll(x, y, cw, ch, 0, 0, dst->w, dst->h)) return;
-    if (double(dst->w) - x < 0 || double(dst->h) - y < 0) return;
+    int cw, ch;
+    if (plainDrawing) {
+        double w = geoLimit(source.w, 0, double(dst->w) - x);
+        double h = geoLimit(source.h, 0, double(dst->h) - y);
+        cw = int(w);
+        ch = int(h);
+        if (!geoRectcoll(x, y, cw, ch, 0, 0, dst->w, dst->h)) return;
+        if (double(dst->w) - x < 0 || double(dst->h) - y < 0) return;
+    } else {
+        const long long roomX = (long long)dst->w - x, roomY = (long long)dst->h - y;
+        cw = int(limitToZeroAnd(source.w, roomX));
+        ch = int(limitToZeroAnd(source.h, roomY));
+        if (!rectsOverlap(x, y, cw, ch, dst->w, dst->h)) return;
+        if (roomX < 0 || roomY < 0) return;
+    }
     SDL_Rect from{source.x, source.y, Uint16(cw), Uint16(ch)};
     SDL_Rect to{Sint16(x), Sint16(y), Uint16(cw), Uint16(ch)};
     SDL_UpperBlit(src, &from, dst, &to);
@@ -285,20 +353,30 @@ Uint32 gfxRGB(int r, int g, int b) {
 }
 
 Uint32 gfxGetPixel(SDL_Surface* s, int x, int y) {
+    // A run-length encoded picture keeps no pixels until it is locked.
+    const bool lock = SDL_MUSTLOCK(s);
+    if (lock && SDL_LockSurface(s) != 0) return 0;
     const Uint8* p =
         static_cast<const Uint8*>(s->pixels) + y * s->pitch + x * s->format->BytesPerPixel;
+    Uint32 v = 0;
     switch (s->format->BytesPerPixel) {
     case 1:
-        return *p;
+        v = *p;
+        break;
     case 2:
-        return *reinterpret_cast<const Uint16*>(p);
+        v = *reinterpret_cast<const Uint16*>(p);
+        break;
     case 3:
-        return Uint32(p[0]) | Uint32(p[1]) << 8 | Uint32(p[2]) << 16;
+        v = Uint32(p[0]) | Uint32(p[1]) << 8 | Uint32(p[2]) << 16;
+        break;
     case 4:
-        return *reinterpret_cast<const Uint32*>(p);
+        v = *reinterpret_cast<const Uint32*>(p);
+        break;
     default:
-        return 0;
+        break;
     }
+    if (lock) SDL_UnlockSurface(s);
+    return v;
 }
 
 GfxAnimation gfxLoadAnimation(const std::string& path) {

@@ -22,9 +22,14 @@ using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
 void gfxSetPlainDrawing(int on);
 int gfxPlainDrawing();
 
-// Starts SDL, sets the icon and the video mode, starts the frame-rate manager.
+// Starts SDL and the frame-rate manager, sets the icon and the video mode. gfx_screen stays null
+// (with the reason on standard error) when SDL, a display the binding accepts, or the mode cannot
+// be had.
 void gfxInit(int width, int height, int bpp, int fullscreen, int rate);
-// Loads a BMP in the display format with colour key RGB (255, 0, 128); null on failure.
+// Loads a BMP whose header passes gfxCheckBMP in the display format with colour key
+// RGB (255, 0, 128), run-length encoded but with the plain drawing (from its first blit on, its
+// pixels are only there while it is locked); null with the loader's message (and the reason, for
+// a damaged file) on failure.
 SDL_Surface* gfxLoadBMP(const std::string& path);
 // Blits rect of src (all of src when null) with its top-left corner at (x, y).
 void gfxDrawSprite(SDL_Surface* dst, SDL_Surface* src, const SDL_Rect* rect, int x, int y);
@@ -47,7 +52,8 @@ int gfxPrintStringBox(SDL_Surface* s, int x, int y, int w, int h, const std::str
 
 // Pixel value of (r, g, b), each clamped to [0, 255], in the format of gfx_screen.
 Uint32 gfxRGB(int r, int g, int b);
-// The raw pixel at (x, y) by the surface's bytes per pixel; not locked.
+// The raw pixel at (x, y) by the surface's bytes per pixel; the surface is locked only where SDL
+// needs that (a run-length encoded picture).
 Uint32 gfxGetPixel(SDL_Surface* s, int x, int y);
 
 // Sprite-sheet animations (kept for map makers; the game itself does not animate this way).

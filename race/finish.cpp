@@ -45,11 +45,12 @@ static SDL_Surface* finishMedalPicture(int medal) {
     }
 }
 
-// Medals sit half transparent over the labels and the frame.
+// Medals sit half transparent over the labels and the frame. Asking for the run-length encoding
+// again keeps it: without the flag SDL drops it from the picture for good.
 static void finishDrawMedal(int medal, int cx, int cy) {
     SDL_Surface* pic = finishMedalPicture(medal);
     if (!pic) return;
-    SDL_SetAlpha(pic, SDL_SRCALPHA, 192);
+    SDL_SetAlpha(pic, SDL_SRCALPHA | (pic->flags & SDL_RLEACCELOK ? SDL_RLEACCEL : 0), 192);
     gfxDrawSprite(gfx_screen, pic, nullptr, cx - pic->w / 2, cy - pic->h / 2);
 }
 

@@ -26,21 +26,32 @@ void blit(SDL_Surface* picture, int srcX, int srcY, int w, int h, int x, int y) 
     gfxDrawSprite(gfx_screen, picture, &src, x, y);
 }
 
+// Where a block's halves start on the screen: its left and top edge and its middle, each
+// truncated from the camera's position as a double. The same for a whole column or row, so they
+// are worked out once per column and row of the view, not once per block.
+struct Place {
+    int left, right, top, bottom;
+};
+
+int screenX(double blocks, int halfW) {
+    return static_cast<int>(blocks * 24 - camera.x + halfW);
+}
+int screenY(double blocks, int halfH) {
+    return static_cast<int>(blocks * 24 - camera.y + halfH);
+}
+
 // A wall is four 12 x 12 quarters, each from the square half of its picture (source y 0) or the
 // rounded half (24 below). Positions are truncated one by one, so quarters only join where their
 // truncated positions are exactly 12 apart: there the wall's pre-built tile of its corner shape
 // is one blit. Elsewhere (a wall cut by the screen's top or left edge) quarters that lie side by
 // side in the picture as they do on the screen are blitted in one call.
-void drawWall(int i, int j, int colour, int halfW, int halfH) {
+void drawWall(int i, int j, int colour, const Place& place) {
     SDL_Surface* picture = media.block_colours[colour];
     if (!picture) return;
-    const int freeCorners = gameBlockCornersFree(i, j);
-    const int left = static_cast<int>(24.0 * i - camera.x + halfW);
-    const int right = static_cast<int>((i + 0.5) * 24 - camera.x + halfW);
-    const int top = static_cast<int>(24.0 * j - camera.y + halfH);
+    const int left = place.left, right = place.right, top = place.top, bottom = place.bottom;
     // The window's last column and row may lie wholly beyond the screen.
     if (left >= gfx_screen->w || top >= gfx_screen->h) return;
-    const int bottom = static_cast<int>((j + 0.5) * 24 - camera.y + halfH);
+    const int freeCorners = gameBlockCornersFree(i, j);
     const bool joinX = right == left + 12, joinY = bottom == top + 12;
     SDL_Surface* tile =
         media.wall_tiles_of[colour] == picture ? media.wall_tiles[colour][freeCorners] : nullptr;
@@ -75,21 +86,21 @@ void drawWall(int i, int j, int colour, int halfW, int halfH) {
     }
 }
 
-void drawBlock(int i, int j, char code, int frame, int halfW, int halfH) {
+void drawBlock(int i, int j, char code, int frame, const Place& place) {
     SDL_Surface* picture = nullptr;
     int srcX = 0;
     switch (code) {
     case 'R':
-        drawWall(i, j, 0, halfW, halfH);
+        drawWall(i, j, 0, place);
         return;
     case 'G':
-        drawWall(i, j, 1, halfW, halfH);
+        drawWall(i, j, 1, place);
         return;
     case 'B':
-        drawWall(i, j, 2, halfW, halfH);
+        drawWall(i, j, 2, place);
         return;
     case 'W':
-        drawWall(i, j, 3, halfW, halfH);
+        drawWall(i, j, 3, place);
         return;
     case '$':
         picture = media.block_coin;
@@ -116,9 +127,7 @@ void drawBlock(int i, int j, char code, int frame, int halfW, int halfH) {
     default:
         return;
     }
-    if (picture)
-        blit(picture, srcX, 0, 24, 24, static_cast<int>(24.0 * i - camera.x + halfW),
-             static_cast<int>(24.0 * j - camera.y + halfH));
+    if (picture) blit(picture, srcX, 0, 24, 24, place.left, place.top);
 }
 
 void drawBlocks(int w, int h, int frame) {
@@ -128,10 +137,23 @@ void drawBlocks(int w, int h, int frame) {
     const int row0 = static_cast<int>(geoLimit((camera.y - h / 2) / 24, 0, gh));
     const int col1 = static_cast<int>(geoLimit(w / 24 + col0 + 2, 0, gw));
     const int row1 = static_cast<int>(geoLimit(h / 24 + row0 + 2, 0, gh));
+    // 24.0 * i and (i + 0.5) * 24 as the expressions of one block wrote them: the same doubles.
+    constexpr int MAX_ROWS = 512;
+    int tops[MAX_ROWS], bottoms[MAX_ROWS];
+    const bool table = row1 - row0 <= MAX_ROWS;
+    if (table)
+        for (int j = row0; j < row1; j++) {
+            tops[j - row0] = screenY(j, h / 2);
+            bottoms[j - row0] = screenY(j + 0.5, h / 2);
+        }
     for (int i = col0; i < col1; i++) {
         const std::vector<char>& column = lvl.grid[i];
-        for (int j = row0; j < row1; j++)
-            drawBlock(i, j, column[j], frame, w / 2, h / 2);
+        Place place{screenX(i, w / 2), screenX(i + 0.5, w / 2), 0, 0};
+        for (int j = row0; j < row1; j++) {
+            place.top = table ? tops[j - row0] : screenY(j, h / 2);
+            place.bottom = table ? bottoms[j - row0] : screenY(j + 0.5, h / 2);
+            drawBlock(i, j, column[j], frame, place);
+        }
     }
 }
 

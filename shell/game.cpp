@@ -41,6 +41,10 @@ void terminate() {
     bindShutdown();
 }
 
+namespace {
+constexpr Uint32 SPLASH_MS = 3000;
+} // namespace
+
 int gameProgramMain() {
     // Every file the game reads or writes is below game/ in the working directory; started anywhere
     // else it would run with every picture missing and lose every save.
@@ -67,10 +71,15 @@ int gameProgramMain() {
     SurfacePtr splash(gfxLoadBMP("game/gfx/etc/splash.bmp"));
     gfxDrawSprite(gfx_screen, splash.get(), nullptr, w / 2 - 160, h / 2 - 120);
     gfxShowScreen();
-    bindDelay(3000);
+    // The splash stands for three seconds; what the game loads before its menu is loaded in
+    // that time, so that the menu follows the splash at once.
+    const Uint32 shown = bindTicks();
+    gameStartUp();
+    const Uint32 spent = bindTicks() - shown;
+    if (spent < SPLASH_MS) bindDelay(SPLASH_MS - spent);
     splash.reset();
 
-    game();
+    gameRun();
     return 0;
 }
 
@@ -139,13 +148,21 @@ static void gameCampaignLoop() {
     }
 }
 
-void game() {
+void gameStartUp() {
     gameMainSetup();
     gameLoadMedia();
     gameLoadMainmap();
     gameLoadSidequestList();
+}
+
+void gameRun() {
     while (gameMainmenu())
         gameCampaignLoop();
     gameGoodbyeScreen();
     gameFreeMedia();
+}
+
+void game() {
+    gameStartUp();
+    gameRun();
 }

@@ -61,7 +61,7 @@ void gameBuildWallTiles() {
 }
 
 void gameFreeMedia() {
-    Mix_HaltChannel(-1);
+    sfxHaltAll();
     for (Mix_Chunk* c : {media.sfx_button, media.sfx_whit, media.sfx_coin, media.sfx_failure,
                          media.sfx_success, media.sfx_acc, media.sfx_fly})
         Mix_FreeChunk(c);

@@ -35,8 +35,14 @@ void gameScrollStars(double dx, double dy) {
 }
 
 void gameDrawStars() {
+    const bool plain = gfxPlainDrawing();
     for (int i = 0; i < background.count; i++) {
-        Uint32 g = Uint32(255 / int(geoLimit(background.depth[size_t(i)] / 5, 1, 255)));
+        // Near stars are brighter: 255 over a fifth of the depth, kept within 1 to 255.
+        const int depth = background.depth[size_t(i)] / 5;
+        const Uint32 g = plain ? Uint32(255 / int(geoLimit(depth, 1, 255)))
+                               : Uint32(255 / (depth < 1     ? 1
+                                               : depth > 255 ? 255
+                                                             : depth));
         gfxDrawPixel(gfx_screen, int(background.xpos[size_t(i)]), int(background.ypos[size_t(i)]),
                      g * 0x01010100u + 0xFFu);
     }

@@ -8,8 +8,8 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
 #include <unistd.h>
@@ -129,4 +129,42 @@ TEST_F(DesktopTest, DataFilesAreTextStreams) {
     std::ostringstream bytes;
     bytes << in.rdbuf();
     EXPECT_EQ(bytes.str(), "x\r\ny\r\n");
+}
+
+TEST(DesktopDisplayTest, OnlyARealDisplayUnlessThePlayerNamesTheDriver) {
+    const struct {
+        const char* named; // SDL_VIDEODRIVER, null when unset
+        const char* driver;
+        int accepted;
+    } cases[] = {
+        {nullptr, "x11", 1},   {nullptr, "fbcon", 1}, {nullptr, "windib", 1}, {nullptr, "caca", 0},
+        {nullptr, "aalib", 0}, {nullptr, "dummy", 0}, {"", "caca", 0},        {"caca", "caca", 1},
+        {"aalib", "aalib", 1}, {"dummy", "dummy", 1},
+    };
+    for (const auto& c : cases) {
+        if (c.named)
+            setenv("SDL_VIDEODRIVER", c.named, 1);
+        else
+            unsetenv("SDL_VIDEODRIVER");
+        EXPECT_EQ(bindAcceptsVideoDriver(c.driver), c.accepted)
+            << (c.named ? c.named : "unset") << " " << c.driver;
+    }
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+}
+
+// SDL chose a driver the player did not name (here its dummy one, standing in for the terminal
+// drivers SDL falls back to): no screen, and the reason.
+static void startOnAFallbackDriver() {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    if (SDL_Init(SDL_INIT_VIDEO) < 0) std::exit(2);
+    unsetenv("SDL_VIDEODRIVER");
+    gfxInit(64, 48, 16, 0, 60);
+    std::exit(gfx_screen ? 3 : 0);
+}
+
+TEST(DesktopDisplayTest, AFallbackDriverMeansNoDisplayWasFound) {
+    EXPECT_EXIT(startOnAFallbackDriver(), ::testing::ExitedWithCode(0),
+                "No display was found \\(SDL offers only its 'dummy' video driver; name a driver "
+                "in SDL_VIDEODRIVER to use it anyway\\)");
 }

@@ -197,6 +197,20 @@ TEST_F(Menus, NewMapLeavesAMapSavedAsVoidAlone) {
     }
 }
 
+TEST_F(Menus, TheEmptyVoidMapNewMapLeavesLoadsAsOneBlock) {
+    testWriteFile("game/lvl/sq/void.dat", "");
+    loadMap("void");
+    quitFromCanvas();
+    testing::internal::CaptureStderr();
+    editor();
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(headlessQueuedFrames(), 0);
+    EXPECT_EQ(err.find("can't be"), std::string::npos) << err;
+    EXPECT_EQ(editor_maploaded, 1);
+    EXPECT_EQ(lvl.name, "void");
+    EXPECT_EQ(gridRows(), (std::vector<std::string>{"/"}));
+}
+
 TEST_F(Menus, AMapTheLoaderRefusesLeavesTheMapUnderEdit) {
     testWriteFile("game/lvl/sq/good.dat", levelFile({">R/", "//<"}));
     testWriteFile("game/lvl/sq/bad.dat", ">/<\r\n\n[size]\nw=-3\nh=1\n");

@@ -8,14 +8,17 @@
 #include "race/geometry.h"
 #include "race/level.h"
 #include "shell/media.h"
+#include "shell/notice.h"
 #include "shell/state.h"
 #include "tests/fixtures/screens/screentest.h"
 
 #include <climits>
 #include <cmath>
+#include <filesystem>
 #include <gtest/gtest.h>
 
 using namespace screentest;
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -313,6 +316,34 @@ TEST_P(GalaxyMapTest, MillionPointsStoryOnceAndSaved) {
     press(KEY_START);
     EXPECT_EQ(gameMainMap(0), nullptr);
     EXPECT_EQ(headlessFramesPresented(), 10); // not again: one map frame for the Start release
+}
+
+TEST_P(GalaxyMapTest, AMillionFlagThatCannotBeSavedIsToldAfterTheStory) {
+    loadGraph();
+    result(0).bestPoints = 1000000;
+    sqlist.count = 0;
+    // A folder in the save file's place: no write can succeed, not even as root.
+    fs::create_directory("game/.sav");
+    const long first = nextFrame();
+    idle(1);
+    for (int i = 0; i < 4; i++)
+        press(KEY_B);
+    idle(NOTICE_READ_FRAMES - 1);
+    press(KEY_B);
+    headlessQueueKeys(KEY_START, 1);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(gameMainMap(0), nullptr);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("'game/.sav' couldn't be written"), std::string::npos) << err;
+    EXPECT_EQ(headlessQueuedFrames(), 0);
+    // The four pages, the notice, then the map.
+    const long notice = first + 8, map = notice + NOTICE_READ_FRAMES;
+    bool seen = false;
+    for (int y = 44; y < H - 30 && !seen; y++)
+        seen = textAt(frames.at(notice), W / 2 - 40, y, "Not saved!");
+    EXPECT_TRUE(seen);
+    expectText(map, W / 2 - 20, 25, "Alpha");
+    EXPECT_EQ(sav.millionShown, 1);
 }
 
 TEST_P(GalaxyMapTest, ReentryFliesInAndShowsTheTextsFromThe114thFrame) {

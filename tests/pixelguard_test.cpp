@@ -191,6 +191,9 @@ std::vector<std::string> proofKeys() {
     return keys;
 }
 
+// The pictures as each drawing loads them (the plain one without run-length encoding).
+MediaSet plainMedia, fastMedia;
+
 // The frames of one proof run with the given drawing; at most maxFrames of its recording.
 std::vector<Uint64> proofHashes(const std::string& key, int plain, long maxFrames,
                                 std::string& line) {
@@ -207,6 +210,7 @@ std::vector<Uint64> proofHashes(const std::string& key, int plain, long maxFrame
         kept += rec.steps[i].frames;
     }
     gfxSetPlainDrawing(plain);
+    media = plain ? plainMedia : fastMedia;
     headlessResetClock();
     std::srand(1);
     gameMakeStars(gfx_screen->w, gfx_screen->h);
@@ -227,7 +231,12 @@ void guardProofs(int w, int h, long maxFrames) {
     testOpenScreen(w, h);
     SDL_ShowCursor(0); // SDL's own pointer would stand on the first frame only
     ASSERT_EQ(chdir(QUORIX_RUN_DIR), 0);
+    gfxSetPlainDrawing(1);
     gameLoadMedia();
+    plainMedia = media;
+    gfxSetPlainDrawing(0);
+    gameLoadMedia();
+    fastMedia = media;
     const std::vector<std::string> keys = proofKeys();
     ASSERT_GE(keys.size(), 20u);
     for (const std::string& key : keys) {

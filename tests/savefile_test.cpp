@@ -407,7 +407,9 @@ TEST_P(SaveAsPlayer, BehavesAsAPlainWriteWouldWhereTheReplacementCannot) {
                 EXPECT_NE(entry.path().extension(), ".tmp") << entry.path();
         }
     });
-    ASSERT_NE(status, 2) << "root's privileges could not be given up";
+    ASSERT_NE(status, 2)
+        << "the test could not run as a user other than root in its scratch "
+           "folder (setuid to nobody, or that user's access to the folder, failed)";
     EXPECT_EQ(status, 0);
 }
 

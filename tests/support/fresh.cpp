@@ -10,6 +10,7 @@
 #include "platform/sound.h"
 #include "platform/video.h"
 #include "race/level.h"
+#include "race/recorder.h"
 #include "shell/media.h"
 #include "shell/stars.h"
 #include "shell/state.h"
@@ -47,8 +48,7 @@ void freeOwned() {
 class FreshGame : public testing::EmptyTestEventListener {
     void OnTestStart(const testing::TestInfo&) override { testFreshGame(); }
     void OnTestEnd(const testing::TestInfo&) override {
-        // A test may have closed audio itself; the mixer has no channels to halt then.
-        if (Mix_QuerySpec(nullptr, nullptr, nullptr)) Mix_HaltChannel(-1);
+        sfxHaltAll();
         freeOwned();
         // No test may leave another its pictures: the media set points at nothing.
         media = MediaSet{};
@@ -66,7 +66,11 @@ void testFreshGame() {
     (void)listening;
     if (chdir(startFolder.c_str()) != 0) std::abort();
     headlessReset();
+    recEnd();
+    recClear();
+    cntrlSetTap(nullptr);
     cntrl_key = ControlState{};
+    gfxSetPlainDrawing(0);
     sfxVolume = 64.0;
     lvl = Level{};
     player = Player{};

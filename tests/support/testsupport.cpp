@@ -156,6 +156,7 @@ int testAsPlayer(const std::function<void()>& fn) {
             if (setgroups(0, nullptr) != 0 || setgid(nobody) != 0 || setuid(nobody) != 0) _exit(2);
             if (geteuid() == 0) _exit(2);
         }
+        if (access(".", R_OK | W_OK | X_OK) != 0) _exit(2);
         fn();
         std::fflush(nullptr);
         _exit(testing::Test::HasFailure() ? 1 : 0);

@@ -47,8 +47,12 @@
 #if __has_include(<valgrind/callgrind.h>)
 #include <valgrind/callgrind.h>
 #else
-#define CALLGRIND_TOGGLE_COLLECT do {} while (0)
-#define CALLGRIND_DUMP_STATS_AT(s) do {} while (0)
+#define CALLGRIND_TOGGLE_COLLECT                                                                   \
+    do {                                                                                           \
+    } while (0)
+#define CALLGRIND_DUMP_STATS_AT(s)                                                                 \
+    do {                                                                                           \
+    } while (0)
 #endif
 
 namespace {
@@ -255,33 +259,29 @@ std::string enterScratchFolder() {
 
 const char* const SCENES[] = {"startup", "menu",       "story",  "credits", "goodbye",
                               "galaxy",  "sidequests", "fuel",   "finish",  "pause",
-                              "editor",  "values",     "canvas", "mixer"};
+                              "editor",  "values",     "canvas", "mixer",   "mixer-idle"};
 
-// Instructions of mixing: every channel plays a sound in a loop (or none with "idle") for two
-// seconds of wall-clock time, the main thread asleep; the post-mix hook counts what was mixed.
+// The mixer: every channel plays a sound in a loop (none for "mixer-idle") for two seconds of
+// wall-clock time while the main thread sleeps. Callgrind counts each thread apart
+// (--separate-threads=yes); the post-mix hook counts what the sound thread mixed from the start.
 long mixedBytes = 0;
 void countMixed(void*, Uint8*, int len) {
     mixedBytes += len;
 }
 
 int runMixer(bool busy) {
-    Mix_SetPostMix(countMixed, nullptr);
     if (busy)
         for (int c = 0; c < SFX_CHANNELS; c++)
             Mix_PlayChannel(c, c % 2 ? media.sfx_fly : media.sfx_acc, -1);
-    SDL_Delay(200);
-    mixedBytes = 0;
-    CALLGRIND_TOGGLE_COLLECT;
     SDL_Delay(2000);
-    CALLGRIND_TOGGLE_COLLECT;
-    const long bytes = mixedBytes;
-    CALLGRIND_DUMP_STATS_AT("mixer");
     Mix_HaltChannel(-1);
-    Mix_SetPostMix(nullptr, nullptr);
+    SDL_LockAudio();
+    const long bytes = mixedBytes;
+    SDL_UnlockAudio();
     int freq = 0, channels = 0;
     Uint16 format = 0;
     Mix_QuerySpec(&freq, &format, &channels);
-    // Frames of 1/60 s that the counted stretch mixed.
+    // Frames of 1/60 s of sound mixed since the sound was opened.
     const double frames = bytes / double(freq * channels * 2) * 60;
     std::printf("mixer %s: %ld bytes mixed, %.1f frames of sound\n", busy ? "busy" : "idle", bytes,
                 frames);
@@ -316,7 +316,7 @@ int runScene(const std::string& scene) {
     gameLoadMainmap();
     gameLoadSidequestList();
     gameResetSav();
-    if (scene == "mixer") return runMixer(true) || runMixer(false);
+    if (scene == "mixer" || scene == "mixer-idle") return runMixer(scene == "mixer");
     headlessSetFrameHook(sceneHook);
     if (scene == "menu") {
         idleForEver();
@@ -431,6 +431,7 @@ int main(int argc, char** argv) {
         headlessSetScreen(w, h);
         headlessSetRandomSeed(true, 1);
         if (scene != "startup") replayOpenPlatform(w, h);
+        Mix_SetPostMix(countMixed, nullptr);
         return runScene(scene);
     }
     if (map != "worst" && map != "typical" && map != "checker" && map != "glide" && map != "runway")

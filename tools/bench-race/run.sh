@@ -89,28 +89,34 @@ for size in 320x240 1024x768; do
   echo "start-up $size (loads behind the splash, the menu's first frame): $ir instructions"
 done
 
-# The mixer: every channel busy against none, per 1/60 s of sound mixed.
-out="$work/mixer"
-valgrind --tool=callgrind --collect-atstart=no --callgrind-out-file="$out" \
-  "$bench" --scene mixer --screen 320x240 >"$out.txt" 2>"$out.log"
-python3 - "$out.txt" "$out".[0-9]* <<'PY'
-import re, sys
-lines = open(sys.argv[1]).read().split("\n")
-frames = [float(m.group(1)) for m in (re.search(r"([0-9.]+) frames of sound", l) for l in lines) if m]
-dumps = sorted(sys.argv[2:], key=lambda p: int(p.rsplit(".", 1)[1]))
-irs = []
-for path in dumps:
-    for line in open(path, errors="replace"):
-        if line.startswith("summary:") or line.startswith("totals:"):
-            irs.append(int(line.split()[1]))
-            break
-if len(irs) >= 2 and len(frames) >= 2 and frames[0] > 0 and frames[1] > 0:
-    busy, idle = irs[0] / frames[0], irs[1] / frames[1]
-    print("mixer, 16 channels busy: %.3f M instructions per 1/60 s of sound (%.3f M with none "
-          "playing); %.0f %% of a 320 x 240 frame budget of 0.6 M" % (busy / 1e6, idle / 1e6,
-                                                                       100 * busy / 0.6e6))
-else:
+# The mixer: every channel busy against none, per 1/60 s of sound mixed, counted on the sound
+# thread alone (every thread but the first).
+for kind in mixer mixer-idle; do
+  out="$work/$kind"
+  valgrind --tool=callgrind --separate-threads=yes --callgrind-out-file="$out" \
+    "$bench" --scene "$kind" --screen 320x240 >"$out.txt" 2>"$out.log"
+done
+python3 - "$work" <<'PY'
+import glob, re, sys
+def figure(kind):
+    text = open("%s/%s.txt" % (sys.argv[1], kind)).read()
+    m = re.search(r"([0-9.]+) frames of sound", text)
+    ir = 0
+    for path in glob.glob("%s/%s-[0-9]*" % (sys.argv[1], kind)):
+        if path.endswith("-01"):
+            continue
+        for line in open(path, errors="replace"):
+            if line.startswith("summary:") or line.startswith("totals:"):
+                ir += int(line.split()[1])
+                break
+    return ir / float(m.group(1)) if m and float(m.group(1)) > 0 else None
+busy, idle = figure("mixer"), figure("mixer-idle")
+if busy is None or idle is None:
     print("mixer: no sound was mixed (no audio driver?)")
+else:
+    print("mixer, all 16 channels busy: %.3f M instructions per 1/60 s of sound (%.3f M with "
+          "none playing), %.0f %% of a 320 x 240 frame's 0.6 M" % (busy / 1e6, idle / 1e6,
+                                                                   100 * busy / 0.6e6))
 PY
 
 # The share outside SDL and SDL_gfx, on the benchmark's own map.

@@ -1,0 +1,79 @@
+#!/usr/bin/env bash
+# CI after the main suite: the handheld's processor and a second compiler setting.
+#  1. The armel cross build (Debian's ARMv5TE soft-float compiler, a sysroot of Debian's armel
+#     packages, the host build's media generator) and its whole suite under qemu-arm -cpu arm926.
+#  2. A host build with -march=x86-64-v3 (FMA instructions) and -funsigned-char (ARM's char).
+# Every proof run must replay to the same line on x86, on x86 with FMA and on ARM.
+#
+#   scripts/ci-arm.sh [HOST_BUILD_DIR]     (default: build, as scripts/test.sh leaves it)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+host=$(cd "${1:-build}" && pwd)
+jobs=$(nproc)
+
+packages=(g++-arm-linux-gnueabi qemu-user zip)
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  sudo=""
+  [ "$(id -u)" -ne 0 ] && sudo="sudo"
+  $sudo apt-get update
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends "${missing[@]}"
+fi
+
+# "KEY LINE" for every proof run, replayed by the given build (through the words before it).
+proof_lines() {
+  local build=$1
+  shift
+  local rec key
+  for rec in proofs/*/*.rec; do
+    key=${rec#proofs/}
+    key=${key%.rec}
+    printf '%s %s\n' "$key" "$("$@" "$build/tools/quorix-replay" "game/lvl/$key.dat" "$rec" 2>/dev/null)"
+  done
+}
+# The lines of a build must be those of the host build, and every run must have replayed.
+same_lines() {
+  local name=$1 file=$2
+  if grep -q ' $' "$file" || ! diff -u "$work/x86.txt" "$file"; then
+    echo "ci-arm: the proof runs replay differently on $name" >&2
+    exit 1
+  fi
+  echo "ci-arm: all $(wc -l <"$file") proof lines identical on x86 and $name"
+}
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+proof_lines "$host" >"$work/x86.txt"
+
+start=$SECONDS
+scripts/arm-sysroot.sh build-arm
+sysroot=$(pwd)/build-arm/sysroot
+cmake -S . -B build-arm -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_TOOLCHAIN_FILE=cmake/armel-toolchain.cmake -DQUORIX_ARM_SYSROOT="$sysroot" \
+  -DQUORIX_HOST_MKMEDIA="$host/tools/mkmedia/mkmedia"
+cmake --build build-arm -j"$jobs"
+ls -l build-arm/package/quorix.zip
+# The pixel guards compare two drawing paths over every proof run; the x86 suite runs them, and
+# under the emulator they would take ten minutes of the step's budget.
+(cd build-arm && ctest --output-on-failure -j"$jobs" -E '^ProofGuard\.')
+proof_lines build-arm qemu-arm -cpu arm926 -L "$sysroot" >"$work/arm.txt"
+same_lines "ARM (qemu-arm -cpu arm926)" "$work/arm.txt"
+echo "ci-arm: the ARM step took $((SECONDS - start)) s"
+
+start=$SECONDS
+if grep -qw fma /proc/cpuinfo && grep -qw avx2 /proc/cpuinfo; then
+  cmake -S . -B build-fma -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_CXX_FLAGS="-march=x86-64-v3 -funsigned-char"
+  cmake --build build-fma -j"$jobs" --target quorix-replay physics_test collision_test geometry_test \
+    replay_test
+  for t in physics_test collision_test geometry_test replay_test; do
+    SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "build-fma/tests/$t" --gtest_brief=1
+  done
+  proof_lines build-fma >"$work/fma.txt"
+  same_lines "x86 with FMA and unsigned char" "$work/fma.txt"
+else
+  echo "ci-arm: this processor has no FMA/AVX2; the -march=x86-64-v3 build is not run" >&2
+fi
+echo "ci-arm: the FMA step took $((SECONDS - start)) s"
