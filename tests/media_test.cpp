@@ -356,8 +356,7 @@ TEST(MedalPictures, BigOnesLeaveTheLabelBandClearAndSmallOnesDifferInShape) {
 
 TEST(MediaGenerator, WritesTheSameBytesOnEveryRun) {
     const std::string dir = testEnterTempDir();
-    const std::string cmd =
-        std::string(QUORIX_MKMEDIA_COMMAND) + " '" + dir + "'";
+    const std::string cmd = std::string(QUORIX_MKMEDIA_COMMAND) + " '" + dir + "'";
     ASSERT_EQ(std::system(cmd.c_str()), 0);
     for (const PictureSize& p : PICTURES)
         EXPECT_TRUE(testReadFile(dir + "/" + p.path) == testReadFile(RUN + "/" + p.path)) << p.path;
