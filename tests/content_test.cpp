@@ -298,10 +298,8 @@ TEST_P(ShippedLevel, PlayerModelRunsReplayAndEarnTheirMedals) {
                     << key << " " << m.who << " at frame " << holds[i].first;
             }
         int status = 0;
-        const std::string line =
-            trimmed(runTool("'" + std::string(QUORIX_BINARY_DIR) + "/tools/quorix-replay' '" +
-                                levelPath(key) + "' '" + rec + "'",
-                            status));
+        const std::string line = trimmed(runTool(
+            testToolCommand("quorix-replay") + " '" + levelPath(key) + "' '" + rec + "'", status));
         ASSERT_EQ(status, 0) << key << " " << m.who;
         EXPECT_EQ(line, trimmed(testReadFile(PROOFS + m.who + "/" + key + ".line")))
             << key << " " << m.who;

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -377,6 +378,7 @@ TEST_P(SaveAsPlayer, BehavesAsAPlainWriteWouldWhereTheReplacementCannot) {
     headlessSetTextMode(0);
     umask(022);
     const int status = testAsPlayer([&c] {
+        ASSERT_NE(geteuid(), 0u) << "root ignores file modes";
         gameResetSav();
         ASSERT_TRUE(gameSaveSav());
         const std::string oldSav = testReadFile("game/.sav");
