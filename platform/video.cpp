@@ -216,8 +216,8 @@ void gfxDrawFilledCircle(SDL_Surface* s, int x, int y, int radius, Uint32 colour
 // far off screen) is first cut to the part near the surface, so that it is not wrapped round
 // onto it. Lines within the range are handed over untouched, pixel for pixel as always.
 static bool gfxClipFarLine(const SDL_Surface* s, int& x1, int& y1, int& x2, int& y2) {
-    const int near = 16000;
-    auto inRange = [near](int v) { return v >= -near && v <= near; };
+    constexpr int near = 16000;
+    auto inRange = [](int v) { return v >= -near && v <= near; };
     if (inRange(x1) && inRange(y1) && inRange(x2) && inRange(y2)) return true;
     const double left = -1, top = -1, right = s ? s->w : 0, bottom = s ? s->h : 0;
     const double dx = double(x2) - x1, dy = double(y2) - y1;

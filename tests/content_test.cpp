@@ -17,6 +17,7 @@
 #include <dirent.h>
 #include <gtest/gtest.h>
 #include <set>
+#include <sstream>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -279,6 +280,23 @@ TEST_P(ShippedLevel, PlayerModelRunsReplayAndEarnTheirMedals) {
             EXPECT_GT(needs, m.medal) << "no " << m.who << " run for " << key;
             continue;
         }
+        // Held at a person's pace: after the countdown, keys change no faster than a choice
+        // every 0.25 s less twice the timing noise (the last hold may be cut by the finish).
+        std::istringstream steps(testReadFile(rec));
+        std::string text;
+        std::vector<std::pair<long, long>> holds; // start frame, length
+        long at = 0;
+        while (std::getline(steps, text)) {
+            if (text.empty() || text[0] == '#' || text.compare(0, 5, "fuel ") == 0) continue;
+            const long n = std::atol(text.c_str());
+            holds.push_back({at, n});
+            at += n;
+        }
+        for (size_t i = 0; i + 1 < holds.size(); i++)
+            if (holds[i].first >= 135) {
+                EXPECT_GE(holds[i].second, 11)
+                    << key << " " << m.who << " at frame " << holds[i].first;
+            }
         int status = 0;
         const std::string line = trimmed(runTool(
             testToolCommand("quorix-replay") + " '" + levelPath(key) + "' '" + rec + "'", status));

@@ -1,5 +1,6 @@
 // Sound effects under the dummy audio driver: channels, the busy case, playing state, volume.
 #include "platform/sound.h"
+#include "shell/media.h"
 #include "tests/support/testsupport.h"
 
 #include <cstdlib>
@@ -87,17 +88,20 @@ __attribute__((destructor)) void failUnlessClosed() {
 void exitWhilePlaying() {
     checkClosedAtTheEnd = true;
     testOpenScreen(320, 240);
-    sfxPlaySFX(sfxLoadWAV("long.wav"));
+    // Held by the media set, as the game holds its sounds to the end: not a leak.
+    media.sfx_button = sfxLoadWAV("long.wav");
+    sfxPlaySFX(media.sfx_button);
     std::exit(0);
 }
 
 TEST_F(SoundTest, ShutdownClosesEveryOpeningAndAProcessEndsWithAudioAndSdlClosed) {
     sfxInit();
-    sfxPlaySFX(sfxLoadWAV("long.wav"));
+    sfxPlaySFX(testOwnChunk(sfxLoadWAV("long.wav")));
     sfxShutdown();
     EXPECT_EQ(Mix_QuerySpec(nullptr, nullptr, nullptr), 0);
     sfxShutdown();
     SDL_Quit();
     // A child that opens audio of its own and exits mid-sound.
-    EXPECT_EQ(testInChild(exitWhilePlaying), 0);
+    std::string childErr;
+    EXPECT_EQ(testInChild(exitWhilePlaying, &childErr), 0) << childErr;
 }

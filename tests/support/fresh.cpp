@@ -27,9 +27,14 @@ namespace {
 
 // What the running test made or handed over through the helpers below; freed when it ends, the
 // sounds before the samples they play.
-std::vector<Mix_Chunk*> chunks;
-std::vector<std::unique_ptr<std::vector<Uint8>>> samples;
-std::vector<SurfacePtr> pictures;
+struct Owned {
+    std::vector<Mix_Chunk*> chunks;
+    std::vector<std::unique_ptr<std::vector<Uint8>>> samples;
+    std::vector<SurfacePtr> pictures;
+};
+// Never destroyed: a test's forked child that exits halfway through the test still holds them
+// when the leak check looks at its end.
+Owned& owned = *new Owned;
 
 // The folder the program was started in: tests change into scratch folders, and the next test
 // must not find itself in one that a former test left (or removed).
@@ -38,11 +43,11 @@ const std::string startFolder = std::filesystem::current_path().string();
 void freeOwned() {
     // Mix_FreeChunk stops every channel that plays the chunk under the mixer's lock, so the
     // mixer's thread never reads samples that are gone.
-    for (Mix_Chunk* c : chunks)
+    for (Mix_Chunk* c : owned.chunks)
         Mix_FreeChunk(c);
-    chunks.clear();
-    samples.clear();
-    pictures.clear();
+    owned.chunks.clear();
+    owned.samples.clear();
+    owned.pictures.clear();
 }
 
 class FreshGame : public testing::EmptyTestEventListener {
@@ -93,16 +98,17 @@ void testFreshGame() {
 }
 
 Mix_Chunk* testSilentChunk(int seconds) {
-    samples.push_back(std::make_unique<std::vector<Uint8>>(size_t(22050 * 4 * seconds), 0));
-    return testOwnChunk(Mix_QuickLoad_RAW(samples.back()->data(), Uint32(samples.back()->size())));
+    owned.samples.push_back(std::make_unique<std::vector<Uint8>>(size_t(22050 * 4 * seconds), 0));
+    std::vector<Uint8>& silence = *owned.samples.back();
+    return testOwnChunk(Mix_QuickLoad_RAW(silence.data(), Uint32(silence.size())));
 }
 
 Mix_Chunk* testOwnChunk(Mix_Chunk* chunk) {
-    if (chunk) chunks.push_back(chunk);
+    if (chunk) owned.chunks.push_back(chunk);
     return chunk;
 }
 
 SDL_Surface* testOwnPicture(SDL_Surface* picture) {
-    if (picture) pictures.emplace_back(picture);
+    if (picture) owned.pictures.emplace_back(picture);
     return picture;
 }

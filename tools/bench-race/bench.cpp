@@ -47,12 +47,8 @@
 #if __has_include(<valgrind/callgrind.h>)
 #include <valgrind/callgrind.h>
 #else
-#define CALLGRIND_TOGGLE_COLLECT                                                                   \
-    do {                                                                                           \
-    } while (0)
-#define CALLGRIND_DUMP_STATS_AT(s)                                                                 \
-    do {                                                                                           \
-    } while (0)
+#define CALLGRIND_TOGGLE_COLLECT ((void)0)
+#define CALLGRIND_DUMP_STATS_AT(s) ((void)0)
 #endif
 
 namespace {
