@@ -11,7 +11,7 @@ cd "$(dirname "$0")/.."
 host=$(cd "${1:-build}" && pwd)
 jobs=$(nproc)
 
-packages=(g++-arm-linux-gnueabi qemu-user zip)
+packages=(g++-arm-linux-gnueabi qemu-user)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
