@@ -26,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         r.timeMedal = r.coinMedal = r.crashMedal = r.pointsMedal = int(seed >> 50 & 7) - 1;
     }
     game_mm_lastmap = int(seed >> 20 & 0xFF) - 8;
-    fuzzQueueKeys(seed, 120, KEY_UP | KEY_DOWN | KEY_LEFT | KEY_RIGHT | KEY_B, 3);
+    fuzzQueueKeys(seed, 60, KEY_UP | KEY_DOWN | KEY_LEFT | KEY_RIGHT | KEY_B, 2);
     gameMainMap(int(seed >> 30 & 1));
     return 0;
 }

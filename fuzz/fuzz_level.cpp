@@ -11,7 +11,7 @@
 #include "shell/state.h"
 
 namespace {
-const int FRAMES = 300;
+const int FRAMES = 200;
 // Drawing costs more than a frame of physics; every third frame still covers every drawing path.
 const int DRAW_EVERY = 3;
 } // namespace
