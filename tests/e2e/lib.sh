@@ -31,8 +31,14 @@ fi
 work=$(mktemp -d)
 xvfb_pid=""
 game_pid=""
+# The game goes before its X server: a game that loses its server can spin for ever in SDL's exit
+# handler (sdl12-compat does), and a cleanup waiting for it would turn a failure into a timeout.
 cleanup() {
-  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
+  if [ -n "$game_pid" ]; then
+    kill "$game_pid" 2>/dev/null
+    for _ in $(seq 1 50); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.1; done
+    kill -KILL "$game_pid" 2>/dev/null
+  fi
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
   wait 2>/dev/null
   rm -rf "$work"
