@@ -60,7 +60,7 @@ void bindKeysFromButtons(int (*button)(int), int raw[CNTRL_KEYS]) {
 int bindIsDisplayDriver(const char* driver) {
     const char* named = std::getenv("SDL_VIDEODRIVER");
     if (named && *named) return 1;
-    for (const char* fallback : {"aalib", "caca", "dummy"})
+    for (const char* fallback : {"aalib", "caca", "dummy", "offscreen"})
         if (std::strcmp(driver, fallback) == 0) return 0;
     return 1;
 }

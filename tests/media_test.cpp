@@ -375,7 +375,9 @@ TEST(ShipPicture, NoseAheadAndGlowBehindAtEveryHeadingOfTheStrip) {
             for (int x = 0; x < w; x++) {
                 const TestRGB c = testPixel(i * w + x, y, strip);
                 const double along = (x + 0.5 - w / 2.0) * hx + (y + 0.5 - h / 2.0) * hy;
-                if (c.r > 200 && c.g > 200 && c.b > 205) { // white, not the glow's pale core
+                // White, not the glow's pale core (blue near 156); the bound leaves room for the
+                // way SDL 1.2 and sdl12-compat widen 16-bit colours, a unit or two apart.
+                if (c.r > 195 && c.g > 195 && c.b > 195) {
                     nose += along;
                     noseN++;
                 }
