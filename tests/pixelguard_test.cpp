@@ -234,6 +234,7 @@ void guardProofs(int w, int h, long maxFrames) {
     gfxSetPlainDrawing(1);
     gameLoadMedia();
     plainMedia = media;
+    media = MediaSet{}; // else loading again frees the wall tiles the first set still holds
     gfxSetPlainDrawing(0);
     gameLoadMedia();
     fastMedia = media;
@@ -254,7 +255,10 @@ void guardProofs(int w, int h, long maxFrames) {
         const long d = firstDifference(plain, fast);
         EXPECT_EQ(d, -1) << key << ": frame " << d << " of " << plain.size() << " differs";
     }
-    gameFreeMedia();
+    for (const MediaSet& set : {plainMedia, fastMedia}) {
+        media = set;
+        gameFreeMedia();
+    }
 }
 
 TEST(ProofGuard, EveryProofRunOnTheSmallScreenMatchesThePlainDrawing) {

@@ -67,6 +67,9 @@ class RunLoopTest : public ::testing::Test {
     void SetUp() override {
         testOpenScreen(W, H);
         testEnterTempDir(true);
+        // The same stars on every run: seeded by the time of day, now and then three of them fell
+        // among a text's dark pixels and the frame was taken for another screen.
+        headlessSetRandomSeed(true, 1);
         for (const char* f : {"lvl/ex.dat", "lvl/mm/main.dat", "lvl/mm/0.dat", "etc/tips.dat"})
             testWriteFile(std::string("game/") + f, testReadFile(FIXTURES + f));
         testWriteFile("game/lvl/sq/moon.dat", testReadFile(FIXTURES + "lvl/mm/0.dat"));
