@@ -66,6 +66,8 @@ class RunLoopTest : public ::testing::Test {
 
     void SetUp() override {
         testOpenScreen(W, H);
+        // Stars from the time of day could now and then stand among a text's dark pixels.
+        headlessSetRandomSeed(true, 1);
         testEnterTempDir(true);
         for (const char* f : {"lvl/ex.dat", "lvl/mm/main.dat", "lvl/mm/0.dat", "etc/tips.dat"})
             testWriteFile(std::string("game/") + f, testReadFile(FIXTURES + f));
