@@ -303,6 +303,13 @@ SDL_Surface* glyph(GlyphSet& set, SDL_Surface* target, unsigned char c) {
 
 } // namespace
 
+void gfxPrepareText(SDL_Surface* s, Uint32 colour) {
+    if (plainDrawing || !s || (colour & 0xFF) != 0xFF || s->format->BitsPerPixel <= 8) return;
+    GlyphSet* set = glyphSet(s, colour);
+    for (int c = 1; c < 256; c++)
+        glyph(*set, s, static_cast<unsigned char>(c));
+}
+
 void gfxDrawString(SDL_Surface* s, int x, int y, const std::string& text, Uint32 colour) {
     // Half-transparent text blends with what lies below: only SDL_gfx draws that.
     GlyphSet* set = !plainDrawing && s && (colour & 0xFF) == 0xFF && s->format->BitsPerPixel > 8

@@ -46,6 +46,10 @@ void gfxDrawPixel(SDL_Surface* s, int x, int y, Uint32 colour);
 // glyphs it drew once, translucent ones by stringColor itself.
 void gfxDrawString(SDL_Surface* s, int x, int y, const std::string& text, Uint32 colour);
 
+// Makes every glyph of an opaque colour for text on s now rather than at its first use, so that
+// later frames draw that colour's text without making anything.
+void gfxPrepareText(SDL_Surface* s, Uint32 colour);
+
 // Word-wrapped text in a box of width w (h is not used). Only words followed by a space are
 // drawn. Returns the y of the line below the last one used.
 int gfxPrintStringBox(SDL_Surface* s, int x, int y, int w, int h, const std::string& text,
