@@ -32,9 +32,10 @@ void gameLoadSidequestList() {
         sqlist.items.push_back(SidequestEntry{file.substr(0, dat)});
     }
     if (errno != 0)
-        std::fprintf(stderr,
-                     "'gameLoadSidequestList()': the folder '%s' couldn't be read to its end (%s)!\n",
-                     SIDEQUEST_DIR, std::strerror(errno));
+        std::fprintf(
+            stderr,
+            "'gameLoadSidequestList()': the folder '%s' couldn't be read to its end (%s)!\n",
+            SIDEQUEST_DIR, std::strerror(errno));
     closedir(dir);
     sqlist.count = int(sqlist.items.size());
 }

@@ -10,6 +10,9 @@
 set(CMAKE_SYSTEM_NAME Linux)
 set(CMAKE_SYSTEM_PROCESSOR arm)
 set(CMAKE_CXX_COMPILER arm-linux-gnueabi-g++)
+# GCC notes at every std::vector<double> that GCC 7.1 changed how ARM passes such arguments; the
+# whole program is built by one compiler, so nothing is passed across the change.
+set(CMAKE_CXX_FLAGS_INIT -Wno-psabi)
 
 set(QUORIX_ARM_SYSROOT "${CMAKE_BINARY_DIR}/sysroot" CACHE PATH "armel sysroot (scripts/arm-sysroot.sh)")
 get_filename_component(QUORIX_ARM_SYSROOT "${QUORIX_ARM_SYSROOT}" ABSOLUTE)

@@ -92,7 +92,8 @@ std::vector<std::string> editorListMaps() {
                      BROWSER_DIR, std::strerror(errno));
         return names;
     }
-    // A null entry is the end of the listing or, with errno set, a failed read: not an empty folder.
+    // A null entry is the end of the listing or, with errno set, a failed read: not an empty
+    // folder.
     for (;;) {
         errno = 0;
         const dirent* entry = readdir(dir);
@@ -105,7 +106,8 @@ std::vector<std::string> editorListMaps() {
             names.push_back(file.substr(0, file.rfind('.')));
     }
     if (errno != 0)
-        std::fprintf(stderr, "'editorListMaps()': the folder '%s' couldn't be read to its end (%s)!\n",
+        std::fprintf(stderr,
+                     "'editorListMaps()': the folder '%s' couldn't be read to its end (%s)!\n",
                      BROWSER_DIR, std::strerror(errno));
     closedir(dir);
     return names;

@@ -175,6 +175,8 @@ void menuDraw() {
     // The frame's opaque boxes cover all but the window inside it: the map is drawn there alone.
     const int w = screenW(), h = screenH();
     const bool window = !gfxPlainDrawing() && w > 32 && h > 130;
+    SDL_Rect outer; // the caller's clip, given back after the window
+    SDL_GetClipRect(gfx_screen, &outer);
     if (window) {
         SDL_Rect inside{16, 75, Uint16(w - 32), Uint16(h - 130)};
         SDL_SetClipRect(gfx_screen, &inside);
@@ -184,7 +186,7 @@ void menuDraw() {
         gameDraw();
     else
         gameDrawStars();
-    if (window) SDL_SetClipRect(gfx_screen, nullptr);
+    if (window) SDL_SetClipRect(gfx_screen, &outer);
     menuDrawFrame();
     menuDrawChoices();
     menuDrawTicker();

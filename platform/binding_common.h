@@ -16,6 +16,10 @@ extern const BindSecondKey bind_desktop_second_keys[BIND_SECOND_KEYS];
 // Joystick buttons of the handheld build (up to three per key, -1 for none), in ControlState order.
 extern const int bind_handheld_buttons[CNTRL_KEYS][3];
 
+// A window a person looks at: any driver the player named in SDL_VIDEODRIVER, otherwise none of
+// those SDL falls back to without a display (drawing into the terminal, or nowhere at all; SDL 2
+// under sdl12-compat names the latter "offscreen").
+int bindIsDisplayDriver(const char* driver);
 // Raw state of the logical keys from the desktop keyboard state array.
 void bindKeysFromKeyboard(const Uint8* keys, int raw[CNTRL_KEYS]);
 // Raw state of the logical keys from a button reader (any listed button down).

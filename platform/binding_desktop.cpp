@@ -14,12 +14,7 @@ int bindScreenHeight() {
     return 768;
 }
 int bindAcceptsVideoDriver(const char* driver) {
-    const char* named = std::getenv("SDL_VIDEODRIVER");
-    if (named && *named) return 1;
-    // What SDL falls back to without a display: drawing into the terminal, or nowhere at all.
-    for (const char* fallback : {"aalib", "caca", "dummy"})
-        if (std::strcmp(driver, fallback) == 0) return 0;
-    return 1;
+    return bindIsDisplayDriver(driver);
 }
 void bindSampleKeys(const Uint8* keys, int raw[CNTRL_KEYS]) {
     bindKeysFromKeyboard(keys, raw);

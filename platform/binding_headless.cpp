@@ -9,6 +9,7 @@
 namespace {
 int screenW = 320, screenH = 240;
 int textMode = 0;
+int requireDisplay = 0;
 bool escapeNext = false;
 std::function<unsigned(const Uint8*)> keyReader;
 std::deque<unsigned> script;
@@ -31,6 +32,7 @@ void headlessReset() {
     escapeNext = false;
     headlessResetClock();
     headlessSetTextMode(0);
+    headlessRequireDisplay(0);
     headlessSetFrameHook(nullptr);
     headlessSetKeyReader(nullptr);
     headlessSetRandomSeed(false);
@@ -78,8 +80,11 @@ int bindScreenWidth() {
 int bindScreenHeight() {
     return screenH;
 }
-int bindAcceptsVideoDriver(const char*) {
-    return 1;
+void headlessRequireDisplay(int on) {
+    requireDisplay = on;
+}
+int bindAcceptsVideoDriver(const char* driver) {
+    return requireDisplay ? bindIsDisplayDriver(driver) : 1;
 }
 void bindSampleKeys(const Uint8* keys, int raw[CNTRL_KEYS]) {
     unsigned mask = 0;

@@ -1,6 +1,9 @@
 // The key tables of both builds and the handheld's way out; shared so that tests can check them.
 #include "platform/binding_common.h"
 
+#include <cstdlib>
+#include <cstring>
+#include <initializer_list>
 #include <unistd.h>
 
 const SDLKey bind_desktop_keys[CNTRL_KEYS] = {
@@ -52,6 +55,14 @@ void bindKeysFromButtons(int (*button)(int), int raw[CNTRL_KEYS]) {
         for (int b : bind_handheld_buttons[i])
             if (b >= 0 && button(b)) raw[i] = 1;
     }
+}
+
+int bindIsDisplayDriver(const char* driver) {
+    const char* named = std::getenv("SDL_VIDEODRIVER");
+    if (named && *named) return 1;
+    for (const char* fallback : {"aalib", "caca", "dummy", "offscreen"})
+        if (std::strcmp(driver, fallback) == 0) return 0;
+    return 1;
 }
 
 void bindStartHandheldMenu() {

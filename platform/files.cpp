@@ -116,6 +116,9 @@ bool fileWriteAtomic(const std::string& path, const std::string& data, std::stri
     const std::string bytes = bindTextMode() ? fileTextOut(data) : data;
     const std::string target = fileFollowLinks(path);
     struct stat st;
+    // Links that lead round in a circle: a plain write fails, and the link must stay a link.
+    if (::lstat(target.c_str(), &st) == 0 && S_ISLNK(st.st_mode))
+        return fileFail(ELOOP, "following its links", problem);
     const bool exists = ::stat(target.c_str(), &st) == 0;
     // A device or pipe (a save sent to /dev/null) is written to, never replaced.
     if (exists && !S_ISREG(st.st_mode))

@@ -59,6 +59,10 @@ long headlessFramesPresented();
 // game draw the same stars and glide the same way.
 void headlessSetRandomSeed(bool fixed, unsigned value = 0);
 
+// With on, a video driver is accepted only where a person can see the window, as on the desktop
+// build (tools that open one to be watched); default off, any driver.
+void headlessRequireDisplay(int on);
+
 // Text-mode rule of data files (default off, as on the handheld).
 void headlessSetTextMode(int on);
 

@@ -216,8 +216,8 @@ void gfxDrawFilledCircle(SDL_Surface* s, int x, int y, int radius, Uint32 colour
 // far off screen) is first cut to the part near the surface, so that it is not wrapped round
 // onto it. Lines within the range are handed over untouched, pixel for pixel as always.
 static bool gfxClipFarLine(const SDL_Surface* s, int& x1, int& y1, int& x2, int& y2) {
-    const int near = 16000;
-    auto inRange = [near](int v) { return v >= -near && v <= near; };
+    constexpr int near = 16000;
+    auto inRange = [](int v) { return v >= -near && v <= near; };
     if (inRange(x1) && inRange(y1) && inRange(x2) && inRange(y2)) return true;
     const double left = -1, top = -1, right = s ? s->w : 0, bottom = s ? s->h : 0;
     const double dx = double(x2) - x1, dy = double(y2) - y1;
@@ -302,6 +302,13 @@ SDL_Surface* glyph(GlyphSet& set, SDL_Surface* target, unsigned char c) {
 }
 
 } // namespace
+
+void gfxPrepareText(SDL_Surface* s, Uint32 colour) {
+    if (plainDrawing || !s || (colour & 0xFF) != 0xFF || s->format->BitsPerPixel <= 8) return;
+    GlyphSet* set = glyphSet(s, colour);
+    for (int c = 1; c < 256; c++)
+        glyph(*set, s, static_cast<unsigned char>(c));
+}
 
 void gfxDrawString(SDL_Surface* s, int x, int y, const std::string& text, Uint32 colour) {
     // Half-transparent text blends with what lies below: only SDL_gfx draws that.

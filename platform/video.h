@@ -42,8 +42,13 @@ void gfxDrawCircle(SDL_Surface* s, int x, int y, int radius, Uint32 colour);
 void gfxDrawFilledCircle(SDL_Surface* s, int x, int y, int radius, Uint32 colour);
 void gfxDrawLine(SDL_Surface* s, int x1, int y1, int x2, int y2, Uint32 colour);
 void gfxDrawPixel(SDL_Surface* s, int x, int y, Uint32 colour);
-// Text in the 8 x 8 font at (x, y); every call of the program's texts goes through stringColor.
+// Text in the 8 x 8 font at (x, y), exactly as SDL_gfx's stringColor draws it: opaque colours from
+// glyphs it drew once, translucent ones by stringColor itself.
 void gfxDrawString(SDL_Surface* s, int x, int y, const std::string& text, Uint32 colour);
+
+// Makes every glyph of an opaque colour for text on s now rather than at its first use, so that
+// later frames draw that colour's text without making anything.
+void gfxPrepareText(SDL_Surface* s, Uint32 colour);
 
 // Word-wrapped text in a box of width w (h is not used). Only words followed by a space are
 // drawn. Returns the y of the line below the last one used.

@@ -1,5 +1,6 @@
 // Drawing one frame of a level: stars, the blocks in view, the ship, the countdown strip and the
-// status line. Only the blocks of the view window are visited and nothing is allocated.
+// status line. Only the blocks of the view window are visited and nothing is allocated (the
+// white glyphs of the status line are made at start-up).
 #include "race/render.h"
 
 #include "platform/video.h"

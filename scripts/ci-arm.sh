@@ -11,7 +11,7 @@ cd "$(dirname "$0")/.."
 host=$(cd "${1:-build}" && pwd)
 jobs=$(nproc)
 
-packages=(g++-arm-linux-gnueabi qemu-user zip)
+packages=(g++-arm-linux-gnueabi qemu-user)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
@@ -23,16 +23,20 @@ if [ ${#missing[@]} -gt 0 ]; then
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends "${missing[@]}"
 fi
 
-# "KEY LINE" for every proof run, replayed by the given build (through the words before it).
+# "RUN LINE" for every proof run and every player model's run (proofs/[WHO/]mm|sq/NAME.rec),
+# replayed by the given build (through the words before it), as many at once as there are cores.
 proof_lines() {
   local build=$1
   shift
-  local rec key
-  for rec in proofs/*/*.rec; do
-    key=${rec#proofs/}
-    key=${key%.rec}
-    printf '%s %s\n' "$key" "$("$@" "$build/tools/quorix-replay" "game/lvl/$key.dat" "$rec" 2>/dev/null)"
-  done
+  find proofs -name '*.rec' | sort | xargs -P "$jobs" -I{} bash -c '
+    rec=$1 build=$2
+    shift 2
+    run=${rec#proofs/}
+    run=${run%.rec}
+    level=$run
+    [[ $run == */*/* ]] && level=${run#*/}
+    printf "%s %s\n" "$run" "$("$@" "$build/tools/quorix-replay" "game/lvl/$level.dat" "$rec" 2>/dev/null)"
+  ' proof-line {} "$build" "$@" | sort
 }
 # The lines of a build must be those of the host build, and every run must have replayed.
 same_lines() {
@@ -60,6 +64,10 @@ ls -l build-arm/package/quorix.zip
 (cd build-arm && ctest --output-on-failure -j"$jobs" -E '^ProofGuard\.')
 proof_lines build-arm qemu-arm -cpu arm926 -L "$sysroot" >"$work/arm.txt"
 same_lines "ARM (qemu-arm -cpu arm926)" "$work/arm.txt"
+# The race frame's cost in ARM instructions, through the counting plugin of the host build.
+printf '%s 320x240 --map %s --first 120 --frames 120\n' worst worst typical typical checker checker \
+  >"$work/bench-list"
+tools/arm-insns/run.sh "$host" --bench-list "$work/bench-list" --size 320x240
 echo "ci-arm: the ARM step took $((SECONDS - start)) s"
 
 start=$SECONDS

@@ -150,6 +150,8 @@ static void gameCampaignLoop() {
 
 void gameStartUp() {
     gameMainSetup();
+    // Nearly every text is white, the race's status line among them.
+    gfxPrepareText(gfx_screen, 0xFFFFFFFF);
     gameLoadMedia();
     gameLoadMainmap();
     gameLoadSidequestList();

@@ -11,12 +11,13 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <dirent.h>
 #include <gtest/gtest.h>
 #include <set>
+#include <sstream>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -252,10 +253,8 @@ TEST_P(ShippedLevel, ProofRunReplaysToItsStoredLineAndCompletesTheMap) {
     ASSERT_NE(fuelAt, std::string::npos) << key;
     EXPECT_TRUE(fuelMenuCanSet(std::strtod(text.c_str() + fuelAt + 6, nullptr))) << key;
     int status = 0;
-    const std::string line =
-        trimmed(runTool(testToolCommand("quorix-replay") + " '" +
-                            levelPath(key) + "' '" + rec + "'",
-                        status));
+    const std::string line = trimmed(runTool(
+        testToolCommand("quorix-replay") + " '" + levelPath(key) + "' '" + rec + "'", status));
     ASSERT_EQ(status, 0) << key;
     EXPECT_EQ(line, expected) << key;
     EXPECT_EQ(lineValue(line, "state"), STATE_FINISHED) << key;
@@ -281,11 +280,26 @@ TEST_P(ShippedLevel, PlayerModelRunsReplayAndEarnTheirMedals) {
             EXPECT_GT(needs, m.medal) << "no " << m.who << " run for " << key;
             continue;
         }
+        // Held at a person's pace: after the countdown, keys change no faster than a choice
+        // every 0.25 s less twice the timing noise (the last hold may be cut by the finish).
+        std::istringstream steps(testReadFile(rec));
+        std::string text;
+        std::vector<std::pair<long, long>> holds; // start frame, length
+        long at = 0;
+        while (std::getline(steps, text)) {
+            if (text.empty() || text[0] == '#' || text.compare(0, 5, "fuel ") == 0) continue;
+            const long n = std::atol(text.c_str());
+            holds.push_back({at, n});
+            at += n;
+        }
+        for (size_t i = 0; i + 1 < holds.size(); i++)
+            if (holds[i].first >= 135) {
+                EXPECT_GE(holds[i].second, 11)
+                    << key << " " << m.who << " at frame " << holds[i].first;
+            }
         int status = 0;
-        const std::string line =
-            trimmed(runTool("'" + std::string(QUORIX_BINARY_DIR) + "/tools/quorix-replay' '" +
-                                levelPath(key) + "' '" + rec + "'",
-                            status));
+        const std::string line = trimmed(runTool(
+            testToolCommand("quorix-replay") + " '" + levelPath(key) + "' '" + rec + "'", status));
         ASSERT_EQ(status, 0) << key << " " << m.who;
         EXPECT_EQ(line, trimmed(testReadFile(PROOFS + m.who + "/" + key + ".line")))
             << key << " " << m.who;

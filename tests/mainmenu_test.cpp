@@ -301,3 +301,20 @@ TEST_P(MainMenuTest, WithoutDemonstrationMapTitleOrTipsTheMenuStillWorks) {
 }
 
 } // namespace
+
+TEST_P(MainMenuTest, TheCallersClipRectangleIsGivenBackAfterTheMapWindow) {
+    SDL_Rect clip{8, 8, Uint16(W / 2), Uint16(H / 2)};
+    SDL_SetClipRect(gfx_screen, &clip);
+    std::vector<SDL_Rect> seen;
+    frames.also = [&seen](long) { seen.push_back(gfx_screen->clip_rect); };
+    keys({KEY_RIGHT, KEY_RIGHT, KEY_RIGHT, KEY_B, KEY_LEFT, KEY_B});
+    EXPECT_EQ(gameMainmenu(), 0);
+    SDL_SetClipRect(gfx_screen, nullptr);
+    ASSERT_FALSE(seen.empty());
+    for (const SDL_Rect& r : seen) {
+        EXPECT_EQ(r.x, clip.x);
+        EXPECT_EQ(r.y, clip.y);
+        EXPECT_EQ(r.w, clip.w);
+        EXPECT_EQ(r.h, clip.h);
+    }
+}

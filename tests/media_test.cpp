@@ -354,10 +354,52 @@ TEST(MedalPictures, BigOnesLeaveTheLabelBandClearAndSmallOnesDifferInShape) {
     EXPECT_NE(masks[0], masks[2]);
 }
 
+// The heading reads at every turn of the rotation strip the game builds: the white nose lies
+// ahead of the ship's centre and the orange engine glow behind it.
+TEST(ShipPicture, NoseAheadAndGlowBehindAtEveryHeadingOfTheStrip) {
+    testOpenScreen(320, 240);
+    SurfacePtr ship = load("game/gfx/player/player.bmp");
+    ASSERT_NE(ship, nullptr);
+    // Keyed black, as the game loads it.
+    SDL_SetColorKey(ship.get(), SDL_SRCCOLORKEY, SDL_MapRGB(ship->format, 0, 0, 0));
+    media.player_image = ship.get();
+    gameBuildRotations();
+    ASSERT_NE(media.player_rotations, nullptr);
+    SDL_Surface* strip = media.player_rotations;
+    const int w = ship->w, h = ship->h;
+    SDL_LockSurface(strip);
+    for (int i = 0; i < 90; i++) {
+        const double a = 4.0 * i * M_PI / 180, hx = std::cos(a), hy = -std::sin(a);
+        double nose = 0, noseN = 0, glow = 0, glowN = 0;
+        for (int y = 0; y < h; y++)
+            for (int x = 0; x < w; x++) {
+                const TestRGB c = testPixel(i * w + x, y, strip);
+                const double along = (x + 0.5 - w / 2.0) * hx + (y + 0.5 - h / 2.0) * hy;
+                // White, not the glow's pale core (blue near 156); the bound leaves room for the
+                // way SDL 1.2 and sdl12-compat widen 16-bit colours, a unit or two apart.
+                if (c.r > 195 && c.g > 195 && c.b > 195) {
+                    nose += along;
+                    noseN++;
+                }
+                if (c.r > 170 && c.r - c.g > 30 && c.r - c.b > 80) { // orange
+                    glow += along;
+                    glowN++;
+                }
+            }
+        ASSERT_GT(noseN, 0) << "heading " << 4 * i;
+        ASSERT_GT(glowN, 0) << "heading " << 4 * i;
+        EXPECT_GT(nose / noseN, 2.0) << "heading " << 4 * i;
+        EXPECT_LT(glow / glowN, -2.0) << "heading " << 4 * i;
+    }
+    SDL_UnlockSurface(strip);
+    SDL_FreeSurface(media.player_rotations);
+    media.player_rotations = nullptr;
+    media.player_image = nullptr;
+}
+
 TEST(MediaGenerator, WritesTheSameBytesOnEveryRun) {
     const std::string dir = testEnterTempDir();
-    const std::string cmd =
-        std::string(QUORIX_MKMEDIA_COMMAND) + " '" + dir + "'";
+    const std::string cmd = std::string(QUORIX_MKMEDIA_COMMAND) + " '" + dir + "'";
     ASSERT_EQ(std::system(cmd.c_str()), 0);
     for (const PictureSize& p : PICTURES)
         EXPECT_TRUE(testReadFile(dir + "/" + p.path) == testReadFile(RUN + "/" + p.path)) << p.path;

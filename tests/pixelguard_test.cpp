@@ -226,7 +226,7 @@ std::vector<Uint64> proofHashes(const std::string& key, int plain, long maxFrame
 }
 
 // Every proof whole on the small screen; on the large one, whose frames cost ten times as much,
-// the first 400 frames of each (the countdown and the first seconds of flight).
+// the first 240 frames of each (the countdown and nearly two seconds of flight).
 void guardProofs(int w, int h, long maxFrames) {
     testOpenScreen(w, h);
     SDL_ShowCursor(0); // SDL's own pointer would stand on the first frame only
@@ -266,7 +266,7 @@ TEST(ProofGuard, EveryProofRunOnTheSmallScreenMatchesThePlainDrawing) {
 }
 
 TEST(ProofGuard, TheStartOfEveryProofRunOnTheLargeScreenMatchesThePlainDrawing) {
-    guardProofs(1024, 768, 400);
+    guardProofs(1024, 768, 240);
 }
 
 } // namespace

@@ -37,8 +37,7 @@ struct ToolRun {
 
 // quorix-replay with the arguments, in the current directory.
 ToolRun replayTool(const std::string& args) {
-    const std::string cmd = std::string("'") + QUORIX_BINARY_DIR + "/tools/quorix-replay' " + args +
-                            " 2>replay-stderr.txt";
+    const std::string cmd = testToolCommand("quorix-replay") + " " + args + " 2>replay-stderr.txt";
     ToolRun r{-1, "", ""};
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return r;

@@ -231,3 +231,18 @@ TEST(ReplayTool, WatchingPlaysTheSameRunInRealTime) {
         EXPECT_NE(r.err.find("usage"), std::string::npos) << other;
     }
 }
+
+// Without a display SDL would fall back to drawing into the terminal; a run to be watched says
+// instead that there is nothing to watch it on.
+TEST(ReplayTool, WatchingWithoutADisplaySaysSo) {
+    testEnterTempDir(true);
+    const std::string cmd = "env -u SDL_VIDEODRIVER -u DISPLAY SDL_AUDIODRIVER=dummy " +
+                            testToolCommand("quorix-replay") + " " + fixture("bend.dat") + " " +
+                            fixture("bend-win.rec") + " --watch </dev/null >out.txt 2>err.txt";
+    const int status = std::system(cmd.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_EQ(testReadFile("out.txt"), "");
+    EXPECT_NE(testReadFile("err.txt").find("No display was found"), std::string::npos)
+        << testReadFile("err.txt");
+}

@@ -66,6 +66,8 @@ class RunLoopTest : public ::testing::Test {
 
     void SetUp() override {
         testOpenScreen(W, H);
+        // Stars from the time of day could now and then stand among a text's dark pixels.
+        headlessSetRandomSeed(true, 1);
         testEnterTempDir(true);
         // The same stars on every run: seeded by the time of day, now and then three of them fell
         // among a text's dark pixels and the frame was taken for another screen.

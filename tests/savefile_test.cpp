@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -314,6 +315,7 @@ struct PlayerCase {
     mode_t savMode;     // mode of the campaign file afterwards
     bool savNew;        // the campaign file holds the new results
     const char* said;   // part of the message when not saved
+    bool savLink;       // "game/.sav" is still a symbolic link afterwards
 };
 
 const std::string NEW_SAV = std::string("#0\n#1/5/5/5/5/1/1/1/1\n");
@@ -331,31 +333,38 @@ void linkToCard() {
 
 const PlayerCase PLAYER_CASES[] = {
     {"ThroughLinksToTheirTargets", linkToCard, true, "card/quorix.sav", "card/quorix.sav2", 0640,
-     true, ""},
+     true, "", true},
     {"InPlaceInAFolderThatCannotBeWritten", [] { chmod("game", 0555); }, true, "game/.sav",
-     "game/.sav2", 0644, true, ""},
+     "game/.sav2", 0644, true, "", false},
     {"NotAtAllWhereNoFileCanBeMade",
      [] {
          fs::remove("game/.sav");
          fs::remove("game/.sav2");
          chmod("game", 0555);
      },
-     false, "", "", 0, false, "writing in place"},
+     false, "", "", 0, false, "writing in place", false},
     {"ReadOnlyFileIsRefusedAndKeepsItsMode", [] { chmod("game/.sav", 0444); }, false, "game/.sav",
-     "game/.sav2", 0444, false, "Permission denied (the file may not be written"},
+     "game/.sav2", 0444, false, "Permission denied (the file may not be written", false},
     {"ModesAreKept",
      [] {
          chmod("game/.sav", 0600);
          chmod("game/.sav2", 0604);
      },
-     true, "game/.sav", "game/.sav2", 0600, true, ""},
+     true, "game/.sav", "game/.sav2", 0600, true, "", false},
+    {"LinksInACircleAreRefused",
+     [] {
+         fs::remove("game/.sav");
+         fs::create_symlink(".sav.loop", "game/.sav");
+         fs::create_symlink(".sav", "game/.sav.loop");
+     },
+     false, "", "", 0, false, "Too many levels of symbolic links (following its links)", true},
     {"StaleTemporaryFilesGo",
      [] {
          testWriteFile("game/.sav.tmp", "#0\n#9");
          chmod("game/.sav.tmp", 0444);
          fs::create_symlink("elsewhere", "game/.sav2.tmp");
      },
-     true, "game/.sav", "game/.sav2", 0644, true, ""},
+     true, "game/.sav", "game/.sav2", 0644, true, "", false},
 };
 
 void PrintTo(const PlayerCase& c, std::ostream* os) {
@@ -377,6 +386,7 @@ TEST_P(SaveAsPlayer, BehavesAsAPlainWriteWouldWhereTheReplacementCannot) {
     headlessSetTextMode(0);
     umask(022);
     const int status = testAsPlayer([&c] {
+        ASSERT_NE(geteuid(), 0u) << "root ignores file modes";
         gameResetSav();
         ASSERT_TRUE(gameSaveSav());
         const std::string oldSav = testReadFile("game/.sav");
@@ -400,7 +410,7 @@ TEST_P(SaveAsPlayer, BehavesAsAPlainWriteWouldWhereTheReplacementCannot) {
             EXPECT_EQ(testReadFile(c.sav2At), NEW_SAV2);
         }
         // The links are still links, and nothing is left beside the files.
-        EXPECT_EQ(fs::is_symlink("game/.sav"), c.savAt.rfind("card/", 0) == 0);
+        EXPECT_EQ(fs::is_symlink("game/.sav"), c.savLink);
         for (const char* dir : {"game", "card"}) {
             if (!fs::exists(dir)) continue;
             for (const auto& entry : fs::directory_iterator(dir))

@@ -2,6 +2,7 @@
 #include "campaign/sidequests.h"
 #include "platform/binding.h"
 #include "platform/headless.h"
+#include "platform/sound.h"
 #include "platform/video.h"
 #include "race/geometry.h"
 #include "shell/game.h"
@@ -242,6 +243,10 @@ static void noScreen() {
 
 TEST(ProgramTest, NoVideoModeEndsWithAnErrorStatusAndAClearLine) {
     testEnterTempDir(true);
+    // A child forked while an earlier test's mixer thread runs would inherit audio without its
+    // thread, and qemu-user cannot start threads in such a child: close both here first.
+    sfxShutdown();
+    SDL_Quit();
     // The window icon is set before the mode: with no video driver it must be left alone.
     for (bool icon : {false, true}) {
         if (icon) {

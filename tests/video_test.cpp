@@ -80,6 +80,61 @@ TEST_P(VideoTest, RectangleCoversExactlyItsSize) {
     EXPECT_EQ(testPixel(12, 11), kBlack);
 }
 
+// Each faster primitive against the plain one on edge cases no screen of the game reaches: black
+// and half-transparent text, text cut by a NUL or by the clip rectangle, boxes of no size, beyond
+// the edges or the 16-bit range, sprites far off and half on. Drawn over a patterned background
+// and compared pixel for pixel.
+TEST_P(VideoTest, FastPrimitivesDrawWhatThePlainOnesDraw) {
+    const int W = gfx_screen->w, H = gfx_screen->h;
+    SDL_ShowCursor(0); // SDL's own pointer would stand on the first frame only
+    SurfacePtr sprite = redSquare(13);
+    SDL_SetColorKey(sprite.get(), SDL_SRCCOLORKEY | SDL_RLEACCEL, 0);
+    SDL_Rect hole{3, 3, 4, 5};
+    SDL_FillRect(sprite.get(), &hole, 0);
+    auto scene = [&](int plain) {
+        gfxSetPlainDrawing(plain);
+        for (int y = 0; y < H; y += 7)
+            gfxDrawLine(gfx_screen, 0, y, W - 1, (y * 3) % H, 0x3366CCFF);
+        const Uint32 colours[] = {0xFFFFFFFF, 0x000000FF, 0xAABBCCFF, 0xFF000080, 0x00FF0001};
+        int row = 0;
+        for (Uint32 c : colours) {
+            gfxDrawString(gfx_screen, -13, row, "Cut off at the left!", c);
+            gfxDrawString(gfx_screen, W - 40, row + 9, "and the right", c);
+            gfxDrawString(gfx_screen, 20, row + 18, std::string("before\0after", 12), c);
+            gfxDrawString(gfx_screen, 30, H - 5, "\x7f\x80\xff low", c);
+            row += 30;
+        }
+        SDL_Rect window{25, 40, Uint16(W / 2), Uint16(H / 3)};
+        SDL_SetClipRect(gfx_screen, &window);
+        gfxDrawString(gfx_screen, 20, 45, "clipped by the window around it", 0xFFFFFFFF);
+        gfxDrawFilledRectangle(gfx_screen, 10, 50, W, 8, 0x44FF44FF);
+        SDL_SetClipRect(gfx_screen, nullptr);
+        const struct {
+            int x, y, w, h;
+        } boxes[] = {{5, 150, 0, 9}, {9, 160, 7, -3}, {-5, -5, 12, 12},        {W - 3, H - 3, 9, 9},
+                     {W, 10, 5, 5},  {40, 200, 1, 1}, {-40000, 120, 40050, 3}, {60, 170, 30, 20}};
+        for (const auto& b : boxes)
+            gfxDrawFilledRectangle(gfx_screen, b.x, b.y, b.w, b.h, 0xFFAA00FF);
+        gfxDrawFilledRectangle(gfx_screen, 100, 100, 30, 30, 0x0000FF80); // blended: SDL_gfx
+        const int spots[][2] = {{-12, 60},   {-13, 60}, {W - 1, 70}, {W, 70},    {80, -12},
+                                {80, H - 1}, {80, H},   {-70000, 5}, {5, 70000}, {W / 2, H / 2}};
+        for (const auto& p : spots)
+            gfxDrawSprite(gfx_screen, sprite.get(), nullptr, p[0], p[1]);
+        SDL_Rect part{2, 2, 9, 6};
+        gfxDrawSprite(gfx_screen, sprite.get(), &part, W - 5, H - 3);
+        gfxSetPlainDrawing(0);
+    };
+    scene(1);
+    SurfacePtr plain(SDL_ConvertSurface(gfx_screen, gfx_screen->format, SDL_SWSURFACE));
+    gfxShowScreen();
+    scene(0);
+    int differing = 0;
+    for (int y = 0; y < H; y++)
+        for (int x = 0; x < W; x++)
+            differing += !(testPixel(x, y) == testPixel(x, y, plain.get()));
+    EXPECT_EQ(differing, 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(BothScreens, VideoTest,
                          ::testing::Values(std::make_pair(320, 240), std::make_pair(1024, 768)));
 

@@ -31,8 +31,14 @@ fi
 work=$(mktemp -d)
 xvfb_pid=""
 game_pid=""
+# The game goes before its X server: a game that loses its server can spin for ever in SDL's exit
+# handler (sdl12-compat does), and a cleanup waiting for it would turn a failure into a timeout.
 cleanup() {
-  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
+  if [ -n "$game_pid" ]; then
+    kill "$game_pid" 2>/dev/null
+    for _ in $(seq 1 50); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.1; done
+    kill -KILL "$game_pid" 2>/dev/null
+  fi
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
   wait 2>/dev/null
   rm -rf "$work"
@@ -58,19 +64,22 @@ rm -f "$out_dir"/*.png
 
 # A display of our own. Xvfb's -displayfd takes no lock file, so two of them at once can share
 # a number (one of them then serves the other's clients): numbers are tried from a random start,
-# and Xvfb's lock file refuses one that another server holds.
+# and Xvfb's lock file refuses one that another server holds. The display is ready when it
+# answers a client. -noreset: a game started just after another one ended would otherwise meet
+# the server in the middle of its reset.
 display=""
 for try in $(seq 0 49); do
   n=$((100 + (RANDOM + try) % 800))
   [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
-  Xvfb ":$n" -screen 0 1024x768x16 -nolisten tcp >"$work/xvfb.txt" 2>&1 &
+  Xvfb ":$n" -noreset -screen 0 1024x768x16 -nolisten tcp >"$work/xvfb.txt" 2>&1 &
   xvfb_pid=$!
+  ready=0
   for _ in $(seq 1 $((WAIT * 10))); do
-    [ -e "/tmp/.X11-unix/X$n" ] && break
+    xwd -root -silent -display ":$n" >/dev/null 2>&1 && { ready=1; break; }
     kill -0 "$xvfb_pid" 2>/dev/null || break
     sleep 0.1
   done
-  if kill -0 "$xvfb_pid" 2>/dev/null && [ -e "/tmp/.X11-unix/X$n" ]; then
+  if [ $ready -eq 1 ] && kill -0 "$xvfb_pid" 2>/dev/null; then
     display=:$n
     break
   fi

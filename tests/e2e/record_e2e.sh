@@ -124,12 +124,23 @@ SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy} "$tools_dir/quorix-replay" game/lvl/mm
   >watch.txt 2>watch-err.txt &
 watch_pid=$!
 game_pid=$watch_pid
-await "the watched run" racing
-sleep 0.5
-shot "03-watching"
-press_until KP_Enter "the watched run paused" paused
+# The watched run lasts a few seconds, and a loaded machine takes screenshots slowly: keypad Enter
+# is pressed from the start until the pause shows (the pause screen ignores it), so the run waits
+# for the checks however slow they are.
+pause_watched() {
+  local deadline=$((SECONDS + WAIT))
+  while [ $SECONDS -lt $deadline ]; do
+    kill -0 "$watch_pid" 2>/dev/null || { cat watch-err.txt; fail "the watched run ended before it paused"; }
+    press KP_Enter
+    shot && paused && return 0
+    sleep 0.1
+  done
+  fail "the watched run did not pause"
+}
+pause_watched
 shot "04-watching-paused"
 press_until d "the watched run going on" racing
+cp "$shot_file" "$out_dir/03-watching.png"
 game_pid=""
 await_end "$watch_pid" "the watched run"
 [ "$watch_status" -eq 0 ] || { cat watch-err.txt; fail "--watch ended with status $watch_status"; }
@@ -140,8 +151,12 @@ SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy} "$tools_dir/quorix-replay" game/lvl/mm
   >watch.txt 2>watch-err.txt &
 watch_pid=$!
 game_pid=$watch_pid
-await "the watched run again" racing
-press s
+# Pressed until the window has taken it, however late the window comes up.
+deadline=$((SECONDS + WAIT))
+while kill -0 "$watch_pid" 2>/dev/null && [ $SECONDS -lt $deadline ]; do
+  press s
+  sleep 0.2
+done
 game_pid=""
 await_end "$watch_pid" "the run left with S"
 [ "$watch_status" -eq 0 ] || fail "--watch left with S ended with status $watch_status"

@@ -4,10 +4,10 @@
 # package depends on the SDL libraries it links.
 #
 # Usage: deb_lintian.sh BUILD_DIR
-# Exits 77 (skipped) when lintian or dpkg-shlibdeps is missing, unless CI=true.
+# Exits 77 (skipped) when lintian, dpkg-shlibdeps or file is missing, unless CI=true.
 set -u
 build_dir=$1
-for tool in lintian dpkg-shlibdeps cpack; do
+for tool in lintian dpkg-shlibdeps file cpack; do
   if ! command -v "$tool" >/dev/null 2>&1; then
     [ "${CI:-}" = "true" ] && { echo "FAIL: the package test needs $tool, which CI must install"; exit 1; }
     echo "SKIP: $tool not installed"

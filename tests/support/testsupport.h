@@ -3,8 +3,8 @@
 #pragma once
 
 #include <SDL.h>
-#include <functional>
 #include <SDL_mixer.h>
+#include <functional>
 #include <string>
 #include <vector>
 

@@ -47,12 +47,8 @@
 #if __has_include(<valgrind/callgrind.h>)
 #include <valgrind/callgrind.h>
 #else
-#define CALLGRIND_TOGGLE_COLLECT                                                                   \
-    do {                                                                                           \
-    } while (0)
-#define CALLGRIND_DUMP_STATS_AT(s)                                                                 \
-    do {                                                                                           \
-    } while (0)
+#define CALLGRIND_TOGGLE_COLLECT ((void)0)
+#define CALLGRIND_DUMP_STATS_AT(s) ((void)0)
 #endif
 
 namespace {
@@ -179,7 +175,7 @@ bool makeStandIns() {
     media.block_pstart = standIn(24, 24, key);
     media.block_pfinish = standIn(24, 24, key);
     media.start_marker = standIn(231, 64, key);
-    SDL_SetAlpha(media.start_marker, SDL_SRCALPHA, 128);
+    SDL_SetAlpha(media.start_marker, SDL_SRCALPHA | SDL_RLEACCEL, 128);
     for (SDL_Surface** s :
          {&media.small_coin, &media.small_fuel, &media.small_clock, &media.small_whit})
         *s = standIn(10, 10, key);

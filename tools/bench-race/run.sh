@@ -13,7 +13,10 @@
 #
 # ARM: where a runner of the ARM build under an instruction-counting emulator is present
 # (ARM_RUNNER, default tools/arm-insns/run.sh), every screen at 320 x 240 is counted there too,
-# the target being 1.0 M ARM instructions a frame; without one this part is skipped.
+# the target being 1.0 M ARM instructions a frame; without one this part is skipped. The runner
+# gives the mean of a frame (the counts of two lengths of one run, subtracted); the ARM build
+# (ARM_BUILD, default build-arm beside BUILD_DIR) needs its targets quorix-bench-race and media,
+# or the benchmark draws stand-ins.
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 build=$(cd "${1:-build}" && pwd)

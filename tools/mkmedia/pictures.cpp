@@ -479,10 +479,10 @@ Rgba medalShader(double x, double y, Rgb metal, int studs) {
     if (d > r - 2.8)
         return paint(mix(scale(metal, 0.62), mix(metal, WHITE, 0.55), smooth(-0.5, 0.5, l)));
     for (int k = 0; k < studs; k++) {
-        const double sx = cx + (k - (studs - 1) / 2.0) * 5.0, sy = 23.0;
+        const double sx = cx + (k - (studs - 1) / 2.0) * 6.0, sy = 22.8;
         const double ds = std::hypot(x - sx, y - sy);
-        if (ds < 1.9) return paint(mix(WHITE, metal, smooth(0, 1.9, ds)));
-        if (ds < 2.6) return paint(scale(metal, 0.45));
+        if (ds < 1.6) return paint(mix(WHITE, metal, smooth(0, 1.6, ds) * 0.6));
+        if (ds < 2.4) return paint(scale(metal, 0.45));
     }
     return paint(mix(metal, mix(metal, WHITE, 0.35), smooth(-0.8, 0.8, l * d / r)));
 }

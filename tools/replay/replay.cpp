@@ -77,6 +77,7 @@ ReplayResult replayRun(const Recording& recording, ReplayOptions& options) {
 
 void replayOpenWindow(int w, int h) {
     headlessSetScreen(w, h);
+    headlessRequireDisplay(1);
     std::fflush(stdout);
     int saved = dup(1);
     dup2(2, 1);

@@ -22,11 +22,12 @@ IDEAS = {
             "walled box; the coins trace the racing line.",
     "mm/9": "Open sky round a red giant, mine knots drifting like nebula clouds; coins ring the "
             "star and the fast line hugs it.",
-    "mm/10": "A lap round a long iron block with coins at its corners.",
+    "mm/10": "A lap round a long iron block, coins along its sides and slow pads at its ends.",
     "mm/11": "A field of stone crosses round a T-wall; the coins lead the fast line between them, "
              "and a long wall down the right shuts the short cut to the flag.",
     "mm/12": "A spiral into the core and out again.",
-    "mm/13": "Caves of crystal blocks with coins hidden in the grottoes.",
+    "mm/13": "A cave of blue rock: over the arched upper gallery or through the wide lower "
+             "cavern past clusters of crystal, and one coin in a green grotto behind a narrow crack.",
     "mm/14": "A rift of ice walls folding back on itself round a mine in a blue box; a pad flings "
              "you into the deep end.",
     "mm/15": "Forge halls walled in red: furnaces of mines, a chimney lined with fire down the right "
@@ -38,16 +39,17 @@ IDEAS = {
     "mm/19": "Rings within rings: find the gate in each to reach the centre.",
     "mm/20": "Shells round a core of mines: in through the gaps and out again.",
     "mm/21": "A lap round a vast red block, its long sides lined with bumps and pads.",
-    "mm/22": "Everything at once: a hall of pads, mines, a ring of walls and thirty coins.",
+    "mm/22": "Everything at once: a walled hall of coloured posts round a green ring, gates of "
+             "bars at its side and thirty coins.",
     "sq/Meadow": "An open meadow of coins between a few bushes.",
     "sq/Carousel": "Coins round the rings of a carousel.",
     "sq/Labyrinth": "A large maze of rounded bars.",
     "sq/Pinball": "A tall table of bumpers and coins.",
     "sq/Serpent": "A serpent of corridors that winds down the whole map.",
     "sq/Razor": "Razor-thin gates between long bars, mines in the gaps.",
-    "sq/Minefield": "A field sown with mines; the coins are where the mines are thickest.",
-    "sq/Odyssey": "A voyage through six rooms: a garden, a maze, a scatter, rings, lanes and a "
-                  "minefield.",
+    "sq/Minefield": "A field sown with mines, the coins in the lanes between them.",
+    "sq/Odyssey": "A voyage through six rooms: a garden, an asteroid (the high road with its coins "
+                  "or the low road through a slot), a scatter, rings, lanes and a minefield.",
 }
 MEDALS = {0: "none", 1: "bronze", 2: "silver", 3: "gold", 4: "perfect"}
 
@@ -116,6 +118,8 @@ def main():
            "- **skilled**: a choice of held keys every 0.25 s, taking effect 6 frames late, give or "
            "take 2;",
            "- **novice**: a choice every third of a second, 10 frames late, give or take 4.", "",
+           "Odyssey, ten times larger than most maps, was searched with wider beams (skilled 800, "
+           "novice 400 states).", "",
            "`tools/solve/calibrate.sh` runs `quorix-par` over them: for a par run of t ms (s whole "
            "seconds), w wall hits and c coins, gold is 1.15 t + 0.6 s, tightened to beat the "
            "skilled run but never under 1.05 t, w + 2 + s/20 hits and all but a sixth of the "

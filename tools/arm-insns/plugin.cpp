@@ -1,0 +1,67 @@
+// A qemu TCG plugin that counts the guest instructions a run executes: each translated block adds
+// its instruction count to one counter, inline, every time it runs. At exit the total goes to the
+// file named by out=FILE (or to qemu's log). Loaded by qemu-arm -plugin libarm-insns.so,out=FILE.
+//
+// Debian ships no header for qemu's plugin interface; these are the few declarations of its
+// version 1 (qemu 7.2) that the counter uses, as qemu's plugin API defines them.
+#include <cinttypes>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+extern "C" {
+typedef uint64_t qemu_plugin_id_t;
+struct qemu_info_t;
+struct qemu_plugin_tb;
+enum qemu_plugin_op { QEMU_PLUGIN_INLINE_ADD_U64 };
+typedef void (*qemu_plugin_vcpu_tb_trans_cb_t)(qemu_plugin_id_t id, qemu_plugin_tb* tb);
+typedef void (*qemu_plugin_udata_cb_t)(qemu_plugin_id_t id, void* userdata);
+
+void qemu_plugin_register_vcpu_tb_trans_cb(qemu_plugin_id_t id, qemu_plugin_vcpu_tb_trans_cb_t cb);
+size_t qemu_plugin_tb_n_insns(const qemu_plugin_tb* tb);
+void qemu_plugin_register_vcpu_tb_exec_inline(qemu_plugin_tb* tb, qemu_plugin_op op, void* ptr,
+                                              uint64_t imm);
+void qemu_plugin_register_atexit_cb(qemu_plugin_id_t id, qemu_plugin_udata_cb_t cb, void* userdata);
+void qemu_plugin_outs(const char* string);
+
+__attribute__((visibility("default"))) extern const int qemu_plugin_version;
+__attribute__((visibility("default"))) int qemu_plugin_install(qemu_plugin_id_t id,
+                                                               const qemu_info_t* info, int argc,
+                                                               char** argv);
+}
+
+const int qemu_plugin_version = 1;
+
+namespace {
+// One counter for every thread of the guest: the mixer's thread counts too, as on the device.
+// Inline additions from several virtual CPUs may race; the game's frame runs on one thread.
+uint64_t executed = 0;
+std::string outPath;
+
+void onTranslate(qemu_plugin_id_t, qemu_plugin_tb* tb) {
+    qemu_plugin_register_vcpu_tb_exec_inline(tb, QEMU_PLUGIN_INLINE_ADD_U64, &executed,
+                                             qemu_plugin_tb_n_insns(tb));
+}
+
+void onExit(qemu_plugin_id_t, void*) {
+    char line[64];
+    std::snprintf(line, sizeof line, "%" PRIu64 "\n", executed);
+    if (outPath.empty()) {
+        qemu_plugin_outs(line);
+        return;
+    }
+    if (FILE* f = std::fopen(outPath.c_str(), "w")) {
+        std::fputs(line, f);
+        std::fclose(f);
+    }
+}
+} // namespace
+
+int qemu_plugin_install(qemu_plugin_id_t id, const qemu_info_t*, int argc, char** argv) {
+    for (int i = 0; i < argc; i++)
+        if (std::strncmp(argv[i], "out=", 4) == 0) outPath = argv[i] + 4;
+    qemu_plugin_register_vcpu_tb_trans_cb(id, onTranslate);
+    qemu_plugin_register_atexit_cb(id, onExit, nullptr);
+    return 0;
+}
