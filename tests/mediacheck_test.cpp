@@ -15,7 +15,7 @@ void le(std::string& s, uint32_t v, int bytes) {
         s += char((v >> (8 * i)) & 0xFF);
 }
 
-struct WavSpec {
+struct WavLayout {
     uint32_t tag = 1, channels = 1, rate = 22050, bits = 16;
     uint32_t frames = 100;
     int64_t fmtLength = -1;  // the fmt chunk's length field; -1: 16
@@ -26,7 +26,7 @@ struct WavSpec {
     size_t cut = 0; // keep only this many bytes (0: all)
 };
 
-std::string wavBytes(const WavSpec& w) {
+std::string wavBytes(const WavLayout& w) {
     const uint32_t frame = w.channels * w.bits / 8;
     std::string fmt = "fmt ";
     le(fmt, w.fmtLength < 0 ? 16 : uint32_t(w.fmtLength), 4);
@@ -55,7 +55,7 @@ std::string chunk(const std::string& name, const std::string& body) {
     return s + body + (body.size() % 2 ? std::string(1, '\0') : "");
 }
 
-struct BmpSpec {
+struct BmpLayout {
     int32_t w = 4, h = 3;
     uint32_t bpp = 24, info = 40, compression = 0, planes = 1;
     uint32_t colours = 0;          // palette entries stored (clrUsed); 0: 2^bpp for <= 8 bits
@@ -67,7 +67,7 @@ struct BmpSpec {
 
 // Pixels: palette pictures use index for every pixel with colour i = (10 i, 20, 30); direct
 // colour pictures are RGB (200, 100, 50) everywhere.
-std::string bmpBytes(const BmpSpec& p) {
+std::string bmpBytes(const BmpLayout& p) {
     const bool core = p.info == 12;
     std::string header;
     le(header, p.info, 4);
@@ -138,8 +138,8 @@ std::string bmpBytes(const BmpSpec& p) {
     return s;
 }
 
-template <class Spec> Spec with(void (*edit)(Spec&)) {
-    Spec s;
+template <class Layout> Layout with(void (*edit)(Layout&)) {
+    Layout s;
     edit(s);
     return s;
 }
@@ -154,40 +154,40 @@ struct Refused {
 
 TEST(SoundCheckTest, DamagedHeadersAreRefusedWithTheReason) {
     const Refused cases[] = {
-        {"zero channels", wavBytes(with<WavSpec>([](WavSpec& w) { w.channels = 0; })),
+        {"zero channels", wavBytes(with<WavLayout>([](WavLayout& w) { w.channels = 0; })),
          "has 0 channels"},
-        {"three channels", wavBytes(with<WavSpec>([](WavSpec& w) { w.channels = 3; })),
+        {"three channels", wavBytes(with<WavLayout>([](WavLayout& w) { w.channels = 3; })),
          "has 3 channels"},
-        {"0 Hz", wavBytes(with<WavSpec>([](WavSpec& w) { w.rate = 0; })), "rate of 0 Hz"},
-        {"1 Hz", wavBytes(with<WavSpec>([](WavSpec& w) { w.rate = 1; })), "rate of 1 Hz"},
-        {"43 Hz", wavBytes(with<WavSpec>([](WavSpec& w) { w.rate = 43; })), "rate of 43 Hz"},
-        {"3999 Hz", wavBytes(with<WavSpec>([](WavSpec& w) { w.rate = 3999; })), "3999 Hz"},
-        {"40 MHz", wavBytes(with<WavSpec>([](WavSpec& w) { w.rate = 40000000; })),
+        {"0 Hz", wavBytes(with<WavLayout>([](WavLayout& w) { w.rate = 0; })), "rate of 0 Hz"},
+        {"1 Hz", wavBytes(with<WavLayout>([](WavLayout& w) { w.rate = 1; })), "rate of 1 Hz"},
+        {"43 Hz", wavBytes(with<WavLayout>([](WavLayout& w) { w.rate = 43; })), "rate of 43 Hz"},
+        {"3999 Hz", wavBytes(with<WavLayout>([](WavLayout& w) { w.rate = 3999; })), "3999 Hz"},
+        {"40 MHz", wavBytes(with<WavLayout>([](WavLayout& w) { w.rate = 40000000; })),
          "rate of 40000000 Hz"},
-        {"24 bits", wavBytes(with<WavSpec>([](WavSpec& w) { w.bits = 24; })), "24 bits"},
-        {"ADPCM", wavBytes(with<WavSpec>([](WavSpec& w) { w.tag = 2; })), "format 2"},
-        {"huge fmt chunk", wavBytes(with<WavSpec>([](WavSpec& w) { w.fmtLength = 0xfffffff0; })),
+        {"24 bits", wavBytes(with<WavLayout>([](WavLayout& w) { w.bits = 24; })), "24 bits"},
+        {"ADPCM", wavBytes(with<WavLayout>([](WavLayout& w) { w.tag = 2; })), "format 2"},
+        {"huge fmt chunk", wavBytes(with<WavLayout>([](WavLayout& w) { w.fmtLength = 0xfffffff0; })),
          "'fmt ' chunk of 4294967280 bytes runs past"},
-        {"short fmt chunk", wavBytes(with<WavSpec>([](WavSpec& w) { w.fmtLength = 14; })),
+        {"short fmt chunk", wavBytes(with<WavLayout>([](WavLayout& w) { w.fmtLength = 14; })),
          "format chunk is only 14"},
-        {"cut after 36 bytes", wavBytes(with<WavSpec>([](WavSpec& w) { w.cut = 36; })),
+        {"cut after 36 bytes", wavBytes(with<WavLayout>([](WavLayout& w) { w.cut = 36; })),
          "RIFF size"},
-        {"cut after 36 bytes, size mended", wavBytes(with<WavSpec>([](WavSpec& w) {
+        {"cut after 36 bytes, size mended", wavBytes(with<WavLayout>([](WavLayout& w) {
              w.cut = 36;
              w.riffSize = 28;
          })),
          "no data chunk"},
-        {"data past the end", wavBytes(with<WavSpec>([](WavSpec& w) { w.dataLength = 9999; })),
+        {"data past the end", wavBytes(with<WavLayout>([](WavLayout& w) { w.dataLength = 9999; })),
          "'data' chunk of 9999 bytes runs past"},
-        {"half a frame", wavBytes(with<WavSpec>([](WavSpec& w) {
+        {"half a frame", wavBytes(with<WavLayout>([](WavLayout& w) {
              w.channels = 2;
              w.dataLength = 398;
          })),
          "not a whole number of 4-byte frames"},
-        {"no samples", wavBytes(with<WavSpec>([](WavSpec& w) { w.frames = 0; })), "no samples"},
-        {"data before fmt", wavBytes(with<WavSpec>([](WavSpec& w) { w.dataFirst = true; })),
+        {"no samples", wavBytes(with<WavLayout>([](WavLayout& w) { w.frames = 0; })), "no samples"},
+        {"data before fmt", wavBytes(with<WavLayout>([](WavLayout& w) { w.dataFirst = true; })),
          "comes before its format"},
-        {"RIFF size past the end", wavBytes(with<WavSpec>([](WavSpec& w) { w.riffSize = 5000; })),
+        {"RIFF size past the end", wavBytes(with<WavLayout>([](WavLayout& w) { w.riffSize = 5000; })),
          "RIFF size of 5000"},
         {"AIFF", "FORM" + std::string(40, '\0'), "not a RIFF/WAVE"},
         {"empty", "", "not a RIFF/WAVE"},
@@ -209,26 +209,26 @@ TEST(SoundCheckTest, DamagedHeadersAreRefusedWithTheReason) {
 }
 
 TEST(SoundCheckTest, GoodSoundsPassAsTheirMinimalFileAndLoad) {
-    const WavSpec plain;
-    const WavSpec cases[] = {
+    const WavLayout plain;
+    const WavLayout cases[] = {
         plain,
-        with<WavSpec>([](WavSpec& w) {
+        with<WavLayout>([](WavLayout& w) {
             w.bits = 8;
             w.frames = 101; // odd data length, pad byte
         }),
-        with<WavSpec>([](WavSpec& w) { w.channels = 2; }),
-        with<WavSpec>([](WavSpec& w) { w.rate = 4000; }),
-        with<WavSpec>([](WavSpec& w) { w.rate = 192000; }),
+        with<WavLayout>([](WavLayout& w) { w.channels = 2; }),
+        with<WavLayout>([](WavLayout& w) { w.rate = 4000; }),
+        with<WavLayout>([](WavLayout& w) { w.rate = 192000; }),
         // Extra chunks (an odd-sized list with its pad byte, a fact chunk) and a longer fmt.
-        with<WavSpec>([](WavSpec& w) {
+        with<WavLayout>([](WavLayout& w) {
             w.before = chunk("LIST", "INFOx") + chunk("fact", "abcd");
             w.fmtLength = 16;
         }),
     };
     testOpenScreen(320, 240);
     testEnterTempDir();
-    for (const WavSpec& spec : cases) {
-        WavSpec minimal = spec;
+    for (const WavLayout& layout : cases) {
+        WavLayout minimal = layout;
         minimal.before.clear();
         std::string expected = wavBytes(minimal);
         if (expected.size() % 2) {
@@ -236,10 +236,10 @@ TEST(SoundCheckTest, GoodSoundsPassAsTheirMinimalFileAndLoad) {
             expected[4] = char(expected[4] + 1);
         }
         std::string wav, reason;
-        ASSERT_TRUE(sfxCheckWAV(wavBytes(spec), wav, reason)) << reason;
-        EXPECT_EQ(wav, expected) << spec.channels << " " << spec.bits << " " << spec.rate;
+        ASSERT_TRUE(sfxCheckWAV(wavBytes(layout), wav, reason)) << reason;
+        EXPECT_EQ(wav, expected) << layout.channels << " " << layout.bits << " " << layout.rate;
         if (!Mix_QuerySpec(nullptr, nullptr, nullptr)) continue;
-        testWriteFile("good.wav", wavBytes(spec));
+        testWriteFile("good.wav", wavBytes(layout));
         Mix_Chunk* c = sfxLoadWAV("good.wav");
         ASSERT_NE(c, nullptr);
         EXPECT_GT(c->alen, 0u);
@@ -249,27 +249,27 @@ TEST(SoundCheckTest, GoodSoundsPassAsTheirMinimalFileAndLoad) {
 
 TEST(PictureCheckTest, DamagedHeadersAreRefusedWithTheReason) {
     const Refused cases[] = {
-        {"70000 wide", bmpBytes(with<BmpSpec>([](BmpSpec& p) { p.w = 70000; })),
+        {"70000 wide", bmpBytes(with<BmpLayout>([](BmpLayout& p) { p.w = 70000; })),
          "70000 x 3 pixels, more than the 4096"},
-        {"4097 high", bmpBytes(with<BmpSpec>([](BmpSpec& p) {
+        {"4097 high", bmpBytes(with<BmpLayout>([](BmpLayout& p) {
              p.h = 4097;
              p.w = 1;
          })),
          "1 x 4097 pixels"},
-        {"no width", bmpBytes(with<BmpSpec>([](BmpSpec& p) { p.w = 0; })), "0 x 3 pixels"},
-        {"negative width", bmpBytes(with<BmpSpec>([](BmpSpec& p) { p.w = -4; })), "-4 x 3"},
-        {"lowest height", bmpBytes(with<BmpSpec>([](BmpSpec& p) { p.h = INT32_MIN; })),
+        {"no width", bmpBytes(with<BmpLayout>([](BmpLayout& p) { p.w = 0; })), "0 x 3 pixels"},
+        {"negative width", bmpBytes(with<BmpLayout>([](BmpLayout& p) { p.w = -4; })), "-4 x 3"},
+        {"lowest height", bmpBytes(with<BmpLayout>([](BmpLayout& p) { p.h = INT32_MIN; })),
          "4 x 2147483648 pixels"},
-        {"2 bits", bmpBytes(with<BmpSpec>([](BmpSpec& p) { p.bpp = 2; })), "2 bits per pixel"},
-        {"two planes", bmpBytes(with<BmpSpec>([](BmpSpec& p) { p.planes = 2; })), "2 planes"},
-        {"run-length", bmpBytes(with<BmpSpec>([](BmpSpec& p) {
+        {"2 bits", bmpBytes(with<BmpLayout>([](BmpLayout& p) { p.bpp = 2; })), "2 bits per pixel"},
+        {"two planes", bmpBytes(with<BmpLayout>([](BmpLayout& p) { p.planes = 2; })), "2 planes"},
+        {"run-length", bmpBytes(with<BmpLayout>([](BmpLayout& p) {
              p.bpp = 8;
              p.compression = 1;
          })),
          "compressed (method 1)"},
-        {"masks on 24 bits", bmpBytes(with<BmpSpec>([](BmpSpec& p) { p.compression = 3; })),
+        {"masks on 24 bits", bmpBytes(with<BmpLayout>([](BmpLayout& p) { p.compression = 3; })),
          "method 3"},
-        {"overlapping masks", bmpBytes(with<BmpSpec>([](BmpSpec& p) {
+        {"overlapping masks", bmpBytes(with<BmpLayout>([](BmpLayout& p) {
              p.bpp = 32;
              p.compression = 3;
              p.masks[0] = 0xFF0000;
@@ -277,7 +277,7 @@ TEST(PictureCheckTest, DamagedHeadersAreRefusedWithTheReason) {
              p.masks[2] = 0xFF;
          })),
          "colour masks"},
-        {"10-bit mask", bmpBytes(with<BmpSpec>([](BmpSpec& p) {
+        {"10-bit mask", bmpBytes(with<BmpLayout>([](BmpLayout& p) {
              p.bpp = 32;
              p.compression = 3;
              p.masks[0] = 0x3FF00000;
@@ -285,7 +285,7 @@ TEST(PictureCheckTest, DamagedHeadersAreRefusedWithTheReason) {
              p.masks[2] = 0xFF;
          })),
          "colour masks"},
-        {"mask with a gap", bmpBytes(with<BmpSpec>([](BmpSpec& p) {
+        {"mask with a gap", bmpBytes(with<BmpLayout>([](BmpLayout& p) {
              p.bpp = 16;
              p.compression = 3;
              p.masks[0] = 0xF001;
@@ -293,37 +293,37 @@ TEST(PictureCheckTest, DamagedHeadersAreRefusedWithTheReason) {
              p.masks[2] = 0x1E;
          })),
          "colour masks"},
-        {"300 colours", bmpBytes(with<BmpSpec>([](BmpSpec& p) {
+        {"300 colours", bmpBytes(with<BmpLayout>([](BmpLayout& p) {
              p.bpp = 8;
              p.colours = 300;
          })),
          "palette has 300 colours"},
-        {"pixel beyond a short palette", bmpBytes(with<BmpSpec>([](BmpSpec& p) {
+        {"pixel beyond a short palette", bmpBytes(with<BmpLayout>([](BmpLayout& p) {
              p.bpp = 8;
              p.colours = 16;
              p.index = 200;
          })),
          "uses colour 200 of a palette of 16"},
-        {"4-bit pixel beyond the palette", bmpBytes(with<BmpSpec>([](BmpSpec& p) {
+        {"4-bit pixel beyond the palette", bmpBytes(with<BmpLayout>([](BmpLayout& p) {
              p.bpp = 4;
              p.colours = 3;
              p.index = 9;
          })),
          "uses colour 9 of a palette of 3"},
-        {"unknown info size", bmpBytes(with<BmpSpec>([](BmpSpec& p) { p.info = 20; })),
+        {"unknown info size", bmpBytes(with<BmpLayout>([](BmpLayout& p) { p.info = 20; })),
          "unknown size of 20"},
-        {"cut in the info header", bmpBytes(with<BmpSpec>([](BmpSpec& p) { p.cut = 30; })),
+        {"cut in the info header", bmpBytes(with<BmpLayout>([](BmpLayout& p) { p.cut = 30; })),
          "ends inside its info header"},
-        {"cut in the palette", bmpBytes(with<BmpSpec>([](BmpSpec& p) {
+        {"cut in the palette", bmpBytes(with<BmpLayout>([](BmpLayout& p) {
              p.bpp = 8;
              p.cut = 14 + 40 + 100;
          })),
          "ends inside its palette"},
-        {"cut in the pixels", bmpBytes(with<BmpSpec>([](BmpSpec& p) { p.cut = 14 + 40 + 20; })),
+        {"cut in the pixels", bmpBytes(with<BmpLayout>([](BmpLayout& p) { p.cut = 14 + 40 + 20; })),
          "ends before its 3 rows"},
-        {"pixels far away", bmpBytes(with<BmpSpec>([](BmpSpec& p) { p.offset = 0x7FFFFFF0; })),
+        {"pixels far away", bmpBytes(with<BmpLayout>([](BmpLayout& p) { p.offset = 0x7FFFFFF0; })),
          "ends before its 3 rows"},
-        {"pixels in the header", bmpBytes(with<BmpSpec>([](BmpSpec& p) { p.offset = 20; })),
+        {"pixels in the header", bmpBytes(with<BmpLayout>([](BmpLayout& p) { p.offset = 20; })),
          "start inside its header"},
         {"not a BMP", "GIF89a" + std::string(60, '\0'), "not a BMP"},
     };
@@ -345,17 +345,17 @@ TEST(PictureCheckTest, DamagedHeadersAreRefusedWithTheReason) {
 TEST(PictureCheckTest, GoodPicturesOfEveryLayoutPassAndLoadWithTheirColours) {
     const struct {
         const char* what;
-        BmpSpec spec;
+        BmpLayout layout;
         TestRGB colour;
     } cases[] = {
-        {"24 bits", BmpSpec{}, {200, 100, 50}},
-        {"top-down", with<BmpSpec>([](BmpSpec& p) { p.h = -3; }), {200, 100, 50}},
-        {"core header", with<BmpSpec>([](BmpSpec& p) { p.info = 12; }), {200, 100, 50}},
-        {"version 5 header", with<BmpSpec>([](BmpSpec& p) { p.info = 124; }), {200, 100, 50}},
-        {"32 bits", with<BmpSpec>([](BmpSpec& p) { p.bpp = 32; }), {200, 100, 50}},
-        {"16 bits 5-5-5", with<BmpSpec>([](BmpSpec& p) { p.bpp = 16; }), {200, 96, 48}},
+        {"24 bits", BmpLayout{}, {200, 100, 50}},
+        {"top-down", with<BmpLayout>([](BmpLayout& p) { p.h = -3; }), {200, 100, 50}},
+        {"core header", with<BmpLayout>([](BmpLayout& p) { p.info = 12; }), {200, 100, 50}},
+        {"version 5 header", with<BmpLayout>([](BmpLayout& p) { p.info = 124; }), {200, 100, 50}},
+        {"32 bits", with<BmpLayout>([](BmpLayout& p) { p.bpp = 32; }), {200, 100, 50}},
+        {"16 bits 5-5-5", with<BmpLayout>([](BmpLayout& p) { p.bpp = 16; }), {200, 96, 48}},
         {"16 bits 5-6-5 masks",
-         with<BmpSpec>([](BmpSpec& p) {
+         with<BmpLayout>([](BmpLayout& p) {
              p.bpp = 16;
              p.compression = 3;
              p.masks[0] = 0xF800;
@@ -364,27 +364,27 @@ TEST(PictureCheckTest, GoodPicturesOfEveryLayoutPassAndLoadWithTheirColours) {
          }),
          {200, 100, 48}},
         {"8 bits, full palette",
-         with<BmpSpec>([](BmpSpec& p) {
+         with<BmpLayout>([](BmpLayout& p) {
              p.bpp = 8;
              p.index = 20;
          }),
          {200, 20, 30}},
         {"8 bits, short palette",
-         with<BmpSpec>([](BmpSpec& p) {
+         with<BmpLayout>([](BmpLayout& p) {
              p.bpp = 8;
              p.colours = 16;
              p.index = 15;
          }),
          {150, 20, 30}},
         {"4 bits",
-         with<BmpSpec>([](BmpSpec& p) {
+         with<BmpLayout>([](BmpLayout& p) {
              p.bpp = 4;
              p.w = 5;
              p.index = 7;
          }),
          {70, 20, 30}},
         {"1 bit",
-         with<BmpSpec>([](BmpSpec& p) {
+         with<BmpLayout>([](BmpLayout& p) {
              p.bpp = 1;
              p.w = 9;
              p.colours = 2;
@@ -394,18 +394,18 @@ TEST(PictureCheckTest, GoodPicturesOfEveryLayoutPassAndLoadWithTheirColours) {
     testOpenScreen(320, 240);
     testEnterTempDir();
     for (const auto& c : cases) {
-        const std::string bytes = bmpBytes(c.spec);
+        const std::string bytes = bmpBytes(c.layout);
         std::string reason;
         EXPECT_TRUE(gfxCheckBMP(bytes, reason)) << c.what << ": " << reason;
         testWriteFile("good.bmp", bytes);
         SurfacePtr loaded(gfxLoadBMP("good.bmp"));
         ASSERT_TRUE(loaded) << c.what;
-        EXPECT_EQ(loaded->w, c.spec.w) << c.what;
+        EXPECT_EQ(loaded->w, c.layout.w) << c.what;
         SDL_FillRect(gfx_screen, nullptr, 0);
         gfxDrawSprite(gfx_screen, loaded.get(), nullptr, 0, 0);
         // Compared on the 16-bit screen, where every colour loses its low bits.
         const TestRGB want =
             testScreenColour(Uint32(c.colour.r) << 24 | c.colour.g << 16 | c.colour.b << 8 | 0xFF);
-        EXPECT_EQ(testPixel(c.spec.w - 1, 2), want) << c.what;
+        EXPECT_EQ(testPixel(c.layout.w - 1, 2), want) << c.what;
     }
 }
