@@ -12,16 +12,7 @@ host=$(cd "${1:-build}" && pwd)
 jobs=$(nproc)
 
 packages=(g++-arm-linux-gnueabi qemu-user)
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  sudo=""
-  [ "$(id -u)" -ne 0 ] && sudo="sudo"
-  $sudo apt-get update
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends "${missing[@]}"
-fi
+bash scripts/install-missing.sh "${packages[@]}"
 
 # "RUN LINE" for every proof run and every player model's run (proofs/[WHO/]mm|sq/NAME.rec),
 # replayed by the given build (through the words before it), as many at once as there are cores.

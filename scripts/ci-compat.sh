@@ -10,12 +10,9 @@ cd "$(dirname "$0")/.."
 build=$(cd "${1:-build}" && pwd)
 [ -f "$build/CTestTestfile.cmake" ] || { echo "ci-compat: no built suite in $build (scripts/test.sh makes it)" >&2; exit 1; }
 
+bash scripts/install-missing.sh libsdl2-2.0-0
 sudo=""
 [ "$(id -u)" -ne 0 ] && sudo="sudo"
-if ! dpkg-query -W -f='${Status}' libsdl2-2.0-0 2>/dev/null | grep -q "install ok installed"; then
-  $sudo apt-get update
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends libsdl2-2.0-0
-fi
 
 compat=$build/sdl12-compat
 rm -rf "$compat"

@@ -7,16 +7,7 @@ cd "$(dirname "$0")/.."
 
 packages=(clang libclang-rt-14-dev cmake make pkg-config libsdl1.2-dev libsdl-mixer1.2-dev
           libsdl-gfx1.2-dev)
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  sudo=""
-  [ "$(id -u)" -ne 0 ] && sudo="sudo"
-  $sudo apt-get update
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends "${missing[@]}"
-fi
+bash scripts/install-missing.sh "${packages[@]}"
 
 build=$PWD/build-fuzz
 CXX=clang++ cmake -S . -B "$build" -DQUORIX_FUZZ=ON -DBUILD_TESTING=OFF \

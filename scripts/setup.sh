@@ -9,16 +9,7 @@ what=${1:-all}
 
 packages=(g++ cmake make pkg-config libsdl1.2-dev libsdl-mixer1.2-dev libsdl-gfx1.2-dev)
 [ "$what" = all ] && packages+=(libgtest-dev xvfb xdotool x11-apps imagemagick valgrind lintian appstream dpkg-dev file)
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  sudo=""
-  [ "$(id -u)" -ne 0 ] && sudo="sudo"
-  $sudo apt-get update
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends "${missing[@]}"
-fi
+bash scripts/install-missing.sh "${packages[@]}"
 
 if [ "$what" = game ]; then
   # A fresh folder is configured without the tests (they need GoogleTest); one the test command
