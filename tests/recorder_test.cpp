@@ -30,25 +30,9 @@ namespace {
 const std::string RACE = std::string(QUORIX_SOURCE_DIR) + "/tests/fixtures/race/";
 const std::string SCREENS = std::string(QUORIX_SOURCE_DIR) + "/tests/fixtures/screens/game/";
 
-struct ToolRun {
-    int status;
-    std::string out, err;
-};
-
 // quorix-replay with the arguments, in the current directory.
-ToolRun replayTool(const std::string& args) {
-    const std::string cmd = testToolCommand("quorix-replay") + " " + args + " 2>replay-stderr.txt";
-    ToolRun r{-1, "", ""};
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0)
-        r.out.append(buf, n);
-    const int status = pclose(p);
-    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    r.err = testReadFile("replay-stderr.txt");
-    return r;
+TestToolRun replayTool(const std::string& args) {
+    return testRunTool("quorix-replay", args);
 }
 
 struct LiveRun {
@@ -160,10 +144,10 @@ TEST_P(Noted, TheRecordingReplaysToTheLineWrittenWithIt) {
     EXPECT_EQ(text.substr(0, text.find("\nfuel ") + 1),
               "# a run of " + std::string(c.name) + "\n# result: " + line + "\n");
 
-    const ToolRun plain = replayTool("'" + level + "' run.rec");
+    const TestToolRun plain = replayTool("'" + level + "' run.rec");
     EXPECT_EQ(plain.status, 0) << plain.err;
     EXPECT_EQ(plain.out, line + "\n");
-    const ToolRun verify = replayTool("--verify '" + level + "' run.rec");
+    const TestToolRun verify = replayTool("--verify '" + level + "' run.rec");
     EXPECT_EQ(verify.out, line + "\n");
     EXPECT_EQ(verify.status, c.state == STATE_FINISHED ? 0 : 1) << verify.err;
     recClear();
@@ -220,7 +204,7 @@ TEST_F(NotedGame, AFinishedRunIsKeptAWorseOneAndNewGameLeaveIt) {
     ASSERT_NE(keysAt, std::string::npos) << text;
     const std::string first = text.substr(keysAt + 9, text.find('\n', keysAt + 9) - keysAt - 9);
     EXPECT_EQ(first.substr(first.find(' ')), " b") << text;
-    const ToolRun r = replayTool("--verify game/lvl/mm/0.dat game/rec/mm/0.rec");
+    const TestToolRun r = replayTool("--verify game/lvl/mm/0.dat game/rec/mm/0.rec");
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out.substr(0, 8), "state=4 ");
     const std::vector<std::string> claims = replayResultComments(text);

@@ -11,25 +11,9 @@ namespace {
 
 const std::string FIXTURES = std::string(QUORIX_SOURCE_DIR) + "/tests/fixtures/race/";
 
-struct ToolRun {
-    int status;
-    std::string out, err;
-};
-
-// Runs quorix-replay with the arguments in the current (temporary) directory.
-ToolRun replay(const std::string& args) {
-    const std::string cmd = testToolCommand("quorix-replay") + " " + args + " 2>replay-stderr.txt";
-    ToolRun r{-1, "", ""};
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0)
-        r.out.append(buf, n);
-    int status = pclose(p);
-    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    r.err = testReadFile("replay-stderr.txt");
-    return r;
+// quorix-replay with the arguments, in the current directory.
+TestToolRun replay(const std::string& args) {
+    return testRunTool("quorix-replay", args);
 }
 
 std::string fixture(const std::string& name) {
@@ -95,7 +79,7 @@ TEST_P(Replay, ExactLineEveryTimeWithEitherRuleAndScreen) {
         fixture(std::string(c.level) + ".dat") + " " + fixture(std::string(c.recording) + ".rec");
     const std::string want = std::string(c.line) + "\n";
     for (const char* extra : {"", "", " --text-mode", " --screen 1024x768", " --screen 320x240"}) {
-        ToolRun r = replay(args + extra);
+        TestToolRun r = replay(args + extra);
         EXPECT_EQ(r.status, 0) << extra << "\n" << r.err;
         EXPECT_EQ(r.out, want) << extra;
     }
@@ -104,8 +88,8 @@ TEST_P(Replay, ExactLineEveryTimeWithEitherRuleAndScreen) {
 TEST(ReplayTool, SavesTheScreenOfAFrame) {
     testEnterTempDir(true);
     for (const char* size : {"320x240", "1024x768"}) {
-        ToolRun r = replay(fixture("corridor.dat") + " " + fixture("corridor-win.rec") +
-                           " --screen " + size + " --shot 150 shot.bmp");
+        TestToolRun r = replay(fixture("corridor.dat") + " " + fixture("corridor-win.rec") +
+                               " --screen " + size + " --shot 150 shot.bmp");
         EXPECT_EQ(r.status, 0);
         SDL_Surface* shot = SDL_LoadBMP("shot.bmp");
         ASSERT_NE(shot, nullptr) << size;
@@ -114,8 +98,8 @@ TEST(ReplayTool, SavesTheScreenOfAFrame) {
         std::remove("shot.bmp");
     }
     // A frame the run never reaches: no picture, a note, the line all the same.
-    ToolRun r = replay(fixture("corridor.dat") + " " + fixture("corridor-win.rec") +
-                       " --shot 5000 late.bmp");
+    TestToolRun r = replay(fixture("corridor.dat") + " " + fixture("corridor-win.rec") +
+                           " --shot 5000 late.bmp");
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(testReadFile("late.bmp"), "");
     EXPECT_NE(r.err.find("no shot"), std::string::npos);
@@ -128,7 +112,7 @@ TEST(ReplayTool, RefusedLevelIsNotRun) {
     testWriteFile("bad.dat", "R\0>\r\n[size]\r\nw=2\r\nh=1\r\n"s);
     testWriteFile("huge.dat", ">\r\n[size]\r\nw=5000\r\nh=5000\r\n");
     for (const char* level : {"bad.dat", "huge.dat", "missing.dat"}) {
-        ToolRun r = replay(std::string(level) + " " + fixture("corridor-win.rec"));
+        TestToolRun r = replay(std::string(level) + " " + fixture("corridor-win.rec"));
         EXPECT_EQ(r.status, 1) << level;
         EXPECT_EQ(r.out, "") << level;
         EXPECT_NE(r.err.find(std::string("'") + level + "'"), std::string::npos) << r.err;
@@ -155,20 +139,20 @@ TEST(ReplayTool, BadRecordingsAndArguments) {
     };
     for (const Bad& b : bads) {
         testWriteFile("bad.rec", b.text);
-        ToolRun r = replay(fixture("corridor.dat") + " bad.rec");
+        TestToolRun r = replay(fixture("corridor.dat") + " bad.rec");
         EXPECT_EQ(r.status, 2) << b.text;
         EXPECT_EQ(r.out, "");
         EXPECT_NE(r.err.find(b.message), std::string::npos) << b.text << r.err;
     }
     for (const char* args :
          {"", "only-one", "a b c", "a b --screen 0x10", "a b --shot 3", "a b --bogus"}) {
-        ToolRun r = replay(args);
+        TestToolRun r = replay(args);
         EXPECT_EQ(r.status, 2) << args;
         EXPECT_NE(r.err.find("usage"), std::string::npos) << args;
     }
     // Comments, blank lines, CR LF line ends and zero-frame steps are fine.
     testWriteFile("ok.rec", "# a comment\r\n\r\nfuel 50\r\n135 -\r\n0 left\r\n400 b\r\n");
-    ToolRun r = replay(fixture("corridor.dat") + " ok.rec");
+    TestToolRun r = replay(fixture("corridor.dat") + " ok.rec");
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out, std::string(CASES[0].line) + "\n");
 }
@@ -204,7 +188,7 @@ TEST(ReplayTool, VerifyAcceptsOnlyAFinishedRunThatReplaysToItsOwnLine) {
     };
     for (const Check& c : checks) {
         testWriteFile("shared.rec", c.text);
-        ToolRun r = replay("--verify " + fixture("corridor.dat") + " shared.rec");
+        TestToolRun r = replay("--verify " + fixture("corridor.dat") + " shared.rec");
         EXPECT_EQ(r.status, c.status) << c.text << r.err;
         EXPECT_NE(r.err.find(c.message), std::string::npos) << c.text << r.err;
         EXPECT_EQ(r.out, c.out) << c.text;
@@ -212,7 +196,7 @@ TEST(ReplayTool, VerifyAcceptsOnlyAFinishedRunThatReplaysToItsOwnLine) {
     // A run that replays to its line but does not finish the map proves nothing.
     testWriteFile("quit.rec", "# result: " + std::string(CASES[4].line) + "\n" +
                                   testReadFile(FIXTURES + "box-quit.rec"));
-    ToolRun r = replay("--verify " + fixture("box.dat") + " quit.rec");
+    TestToolRun r = replay("--verify " + fixture("box.dat") + " quit.rec");
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("does not finish the map"), std::string::npos) << r.err;
 }
@@ -222,7 +206,7 @@ TEST(ReplayTool, WatchingPlaysTheSameRunInRealTime) {
     // The window opens on the dummy driver here; without one SDL would pick a real display.
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
-    ToolRun r = replay(fixture("bend.dat") + " " + fixture("bend-win.rec") + " --watch");
+    TestToolRun r = replay(fixture("bend.dat") + " " + fixture("bend-win.rec") + " --watch");
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, std::string(CASES[1].line) + "\n");
     for (const char* other : {" --verify", " --shot 5 a.bmp"}) {

@@ -87,6 +87,21 @@ std::string testToolCommand(const std::string& name) {
     return std::string(QUORIX_EMULATOR) + "'" + QUORIX_BINARY_DIR + "/tools/" + name + "'";
 }
 
+TestToolRun testRunTool(const std::string& name, const std::string& args) {
+    const std::string cmd = testToolCommand(name) + " " + args + " 2>tool-stderr.txt";
+    TestToolRun r{-1, "", ""};
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return r;
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0)
+        r.out.append(buf, n);
+    const int status = pclose(p);
+    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    r.err = testReadFile("tool-stderr.txt");
+    return r;
+}
+
 int testInChild(void (*fn)(), std::string* err) {
     std::fflush(nullptr);
     int pipefd[2];

@@ -38,6 +38,13 @@ void testSetGrid(const std::vector<std::string>& rows);
 // The shell words that start a tool of this build (QUORIX_BINARY_DIR/tools/NAME): quoted, after
 // the emulator's in a cross build.
 std::string testToolCommand(const std::string& name);
+// What a tool printed and how it ended (its exit status, or -1 when it did not exit).
+struct TestToolRun {
+    int status;
+    std::string out, err;
+};
+// Runs a tool of this build with the (shell-quoted) arguments in the current folder.
+TestToolRun testRunTool(const std::string& name, const std::string& args);
 // Runs fn in a child process and returns its exit status (or -1 when it was killed by a signal);
 // standard error of the child is captured into err when given.
 int testInChild(void (*fn)(), std::string* err = nullptr);
