@@ -34,21 +34,7 @@ expect() {
 # Desktop keys: D is B, S is X, Q is L, E is R, keypad Enter is Start, keypad period is Select.
 B=d X=s L=q R=e START=KP_Enter SELECT=KP_Decimal
 
-# Places on 1024 x 768 (rectangles WxH+X+Y).
-menu_labels="24x6+15+739"
-underline_new_game="60x1+17+748"
-underline_continue="60x1+311+733"
-underline_credits="40x1+492+748"
-underline_editor="60x1+652+733"
-underline_exit="30x1+977+748"
-question_row="100x8+462+723"
-answer_yes="30x1+12+748"
-welcome_title="64x8+480+25"
-further_title="16x8+548+25"
-frame_edge="1x600+15+100"
-fuel_text="64x8+480+740"
-race_fuel="40x8+266+5"
-goodbye_title="152x8+436+25"
+# The editor's own places on 1024 x 768 (rectangles WxH+X+Y); the others are in lib.sh.
 editor_rule="994x1+15+38"         # the line under "MapEditor - Mainmenu"
 editor_new_map="60x1+482+201"     # the underline of "New Map", the second of seven items
 editor_question="200x8+412+364"   # a question of the editor's menu, centred at H/2 - 20
@@ -58,17 +44,11 @@ name_e2e="24x8+500+229"           # a three-letter name centred on the name page
 name_left="8x8+492+229"
 name_right="8x8+524+229"
 canvas_right_border="1x80+647+368" # 6 x 3 blocks: the border's right side with the view on (0, 0)
-completed="104x8+900+740"         # "...completed!" ending at W - 20
 sidequest_e2e="24x8+500+25"       # the name e2e centred at the top of the sidequest screen
 sidequest_left="8x8+484+25"
 sidequest_right="8x8+532+25"
 difficulty="72x8+15+748"          # "Too easy!"
 
-menu_on() { lit "$1" && lit "$menu_labels" && dark "$question_row"; }
-asking() { lit "$question_row"; }
-asking_yes() { lit "$question_row" && lit "$answer_yes"; }
-page_welcome() { lit "$welcome_title" && dark "$further_title"; }
-page_further() { lit "$further_title"; }
 editor_menu() { full "$editor_rule" && dark "$editor_question"; }
 editor_new_map_chosen() { editor_menu && lit "$editor_new_map"; }
 # The underline of item i (0 Return ... 6 Exit), at H / 2 + 9 + 10 + (i - 3) * 101.
@@ -88,13 +68,9 @@ name_is_e2e() { value_menu && lit "$name_e2e" && dark "$name_left" && dark "$nam
 name_is_empty() { value_menu && dark "44x8+490+229"; }
 canvas() { ! full "$frame_edge" && lit "$race_fuel"; }
 canvas_six_by_three() { canvas && full "$canvas_right_border"; }
-in_fuel_menu() { full "$frame_edge" && lit "$fuel_text"; }
-racing() { ! full "$frame_edge" && lit "$race_fuel"; }
-finished() { full "$frame_edge" && lit "$completed"; }
 on_sidequest_e2e() {
   lit "$sidequest_e2e" && dark "$sidequest_left" && dark "$sidequest_right" && lit "$difficulty"
 }
-goodbye() { full "$frame_edge" && lit "$goodbye_title" && dark "$question_row"; }
 
 cd "$work"
 SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy} ./quorix-desktop >out.txt 2>err.txt &

@@ -110,6 +110,39 @@ full() {
   v=$(convert "$shot_file" -crop "$1" +repage -colorspace Gray -format '%[fx:mean>0.9]' info: 2>/dev/null)
   [ "$v" = "1" ]
 }
+# Places of the screens' texts and lines on 1024 x 768, as rectangles WxH+X+Y, and the screens
+# told apart by them. The menus' texts stand on black bands and boxes; the maps and the race draw
+# stars and blocks everywhere else, so those screens are told apart by texts in boxes and by whole
+# lines of the framed screens.
+menu_labels="24x6+15+739"      # "New Game" (the menu's lower row), inside the maps' black box
+underline_new_game="60x1+17+748"
+underline_continue="60x1+311+733"
+underline_credits="40x1+492+748"
+underline_editor="60x1+652+733"
+underline_exit="30x1+977+748"
+question_row="100x8+462+723"   # the middle of every question, on the choices' upper row
+answer_yes="30x1+12+748"       # under "Yes"
+welcome_title="64x8+480+25"
+further_title="16x8+548+25"    # the tail of "Further Infos", beyond "Welcome!"
+map_status="96x8+464+756"      # "Uncompleted!" in the galactic map's bottom box
+fuel_text="64x8+480+740"       # "Fuel: 50"
+frame_edge="1x600+15+100"      # the left edge of the outline of the framed screens
+race_fuel="40x8+266+5"         # the fuel on the race's status line
+pause_text="88x8+468+369"      # "GAME PAUSED"
+goodbye_title="152x8+436+25"   # "Thanks for playing!"
+menu_on() { lit "$1" && lit "$menu_labels" && dark "$question_row"; }
+asking() { lit "$question_row"; }
+asking_yes() { lit "$question_row" && lit "$answer_yes"; }
+page_welcome() { lit "$welcome_title" && dark "$further_title"; }
+page_further() { lit "$further_title"; }
+on_map() { lit "$map_status"; }
+in_fuel_menu() { full "$frame_edge" && lit "$fuel_text"; }
+racing() { ! full "$frame_edge" && lit "$race_fuel"; }
+paused() { full "$frame_edge" && lit "$pause_text" && dark "$race_fuel"; }
+goodbye() { full "$frame_edge" && lit "$goodbye_title" && dark "$question_row"; }
+completed="104x8+900+740"         # "...completed!" ending at W - 20
+finished() { full "$frame_edge" && lit "$completed"; }
+
 # Polls screenshots until the condition (a command) holds.
 await() {
   local what=$1

@@ -12,36 +12,6 @@
 tools_dir=$(cd "${4:?the folder of quorix-replay}" && pwd)
 [ -x "$tools_dir/quorix-replay" ] || fail "no quorix-replay in $tools_dir"
 
-# Places on 1024 x 768 (rectangles WxH+X+Y), as the other end-to-end tests use them.
-menu_labels="24x6+15+739"
-underline_new_game="60x1+17+748"
-underline_continue="60x1+311+733"
-underline_credits="40x1+492+748"
-underline_editor="60x1+652+733"
-underline_exit="30x1+977+748"
-question_row="100x8+462+723"
-answer_yes="30x1+12+748"
-welcome_title="64x8+480+25"
-further_title="16x8+548+25"
-map_status="96x8+464+756"
-fuel_text="64x8+480+740"
-frame_edge="1x600+15+100"
-race_fuel="40x8+266+5"
-pause_text="88x8+468+369"
-completed="104x8+900+740"
-goodbye_title="152x8+436+25"
-
-menu_on() { lit "$1" && lit "$menu_labels" && dark "$question_row"; }
-asking() { lit "$question_row"; }
-asking_yes() { lit "$question_row" && lit "$answer_yes"; }
-page_welcome() { lit "$welcome_title" && dark "$further_title"; }
-page_further() { lit "$further_title"; }
-on_map() { lit "$map_status"; }
-in_fuel_menu() { full "$frame_edge" && lit "$fuel_text"; }
-racing() { ! full "$frame_edge" && lit "$race_fuel"; }
-paused() { full "$frame_edge" && lit "$pause_text" && dark "$race_fuel"; }
-finished() { full "$frame_edge" && lit "$completed"; }
-goodbye() { full "$frame_edge" && lit "$goodbye_title" && dark "$question_row"; }
 # Waits for a program other than the game to end; its status goes to watch_status.
 await_end() {
   local pid=$1 what=$2

@@ -14,26 +14,6 @@
 build_dir=$1
 . "$(dirname "$0")/../e2e/lib.sh" "$build_dir/run" "${@:2}"
 
-# Places on 1024 x 768 (rectangles WxH+X+Y), as in the other end-to-end tests.
-menu_labels="24x6+15+739"
-underline_continue="60x1+311+733"
-question_row="100x8+462+723"
-answer_yes="30x1+12+748"
-welcome_title="64x8+480+25"
-further_title="16x8+548+25"
-map_status="96x8+464+756"
-fuel_text="64x8+480+740"
-frame_edge="1x600+15+100"
-race_fuel="40x8+266+5"
-menu_on() { lit "$1" && lit "$menu_labels" && dark "$question_row"; }
-asking() { lit "$question_row"; }
-asking_yes() { lit "$question_row" && lit "$answer_yes"; }
-page_welcome() { lit "$welcome_title" && dark "$further_title"; }
-page_further() { lit "$further_title"; }
-on_map() { lit "$map_status"; }
-in_fuel_menu() { full "$frame_edge" && lit "$fuel_text"; }
-racing() { ! full "$frame_edge" && lit "$race_fuel"; }
-
 stage=$work/stage
 data=$stage/usr/share/quorix
 home=$work/home
