@@ -196,13 +196,6 @@ TEST_F(FinishRun, AMapWithoutARecordIsShownButNotSaved) {
     EXPECT_FALSE(fs::exists("game/.sav"));
 }
 
-// The row at which text stands centred in frame, or -1.
-int centredRow(SDL_Surface* frame, const std::string& text) {
-    for (int y = 0; frame && y + 8 <= frame->h; y++)
-        if (screentest::textAt(frame, frame->w / 2 - 4 * int(text.size()), y, text)) return y;
-    return -1;
-}
-
 TEST_F(FinishRun, ASaveThatFailsIsShownOverTheResultsUntilB) {
     // A folder in the save file's place: no write can succeed, not even as root.
     fs::create_directory("game/.sav");
@@ -230,11 +223,11 @@ TEST_F(FinishRun, ASaveThatFailsIsShownOverTheResultsUntilB) {
     for (long n : {first, after - 1}) {
         SDL_Surface* f = frames.at(n);
         EXPECT_TRUE(screentest::textAt(f, 160 - 4 * 24, 25, "You finished 'Red Giant'"));
-        EXPECT_GT(centredRow(f, "Not saved!"), 43) << "frame " << n;
-        EXPECT_GT(centredRow(f, "Press B to go on."), 43) << "frame " << n;
+        EXPECT_GT(screentest::centredRow(f, "Not saved!"), 43) << "frame " << n;
+        EXPECT_GT(screentest::centredRow(f, "Press B to go on."), 43) << "frame " << n;
     }
     SDL_Surface* f = frames.at(after);
-    EXPECT_EQ(centredRow(f, "Not saved!"), -1);
+    EXPECT_EQ(screentest::centredRow(f, "Not saved!"), -1);
     EXPECT_TRUE(screentest::textAt(f, 160 - 4 * 24, 25, "You finished 'Red Giant'"));
 }
 

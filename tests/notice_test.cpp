@@ -11,13 +11,6 @@ using namespace screentest;
 
 namespace {
 
-// The row at which text stands centred in frame, or -1.
-int centredRow(SDL_Surface* frame, const std::string& text) {
-    for (int y = 0; frame && y + 8 <= frame->h; y++)
-        if (textAt(frame, frame->w / 2 - 4 * int(text.size()), y, text)) return y;
-    return -1;
-}
-
 class NoticeTest : public ::testing::TestWithParam<std::pair<int, int>> {
   protected:
     int W = 0, H = 0;

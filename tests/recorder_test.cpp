@@ -313,13 +313,6 @@ TEST_F(KeptRun, AFolderIsMadeAndFailedOrCancelledRunsKeepNothing) {
     EXPECT_TRUE(fs::is_regular_file("game/rec/mm/1.rec"));
 }
 
-// The row at which text stands centred in frame, or -1.
-int centredRow(SDL_Surface* frame, const std::string& text) {
-    for (int y = 0; frame && y + 8 <= frame->h; y++)
-        if (screentest::textAt(frame, frame->w / 2 - 4 * int(text.size()), y, text)) return y;
-    return -1;
-}
-
 TEST_F(KeptRun, AFailedWriteIsShownAsAFailedSaveIsAndTheSaveStillMade) {
     for (const char* blocker : {"game/rec", "game/rec/mm", "game/rec/mm/1.rec/"}) {
         SCOPED_TRACE(blocker);
@@ -346,10 +339,11 @@ TEST_F(KeptRun, AFailedWriteIsShownAsAFailedSaveIsAndTheSaveStillMade) {
         EXPECT_EQ(headlessQueuedFrames(), 0);
         EXPECT_NE(err.find("'game/rec/mm/1.rec' couldn't be written"), std::string::npos) << err;
         SDL_Surface* f = frames.at(*frames.wanted.begin());
-        EXPECT_GT(centredRow(f, "Not saved!"), 43);
-        EXPECT_GT(centredRow(f, gameNoticeLines("The recording of your best run couldn't be "
-                                                "saved.")[0]),
-                  43);
+        EXPECT_GT(screentest::centredRow(f, "Not saved!"), 43);
+        EXPECT_GT(
+            screentest::centredRow(f, gameNoticeLines("The recording of your best run couldn't be "
+                                                      "saved.")[0]),
+            43);
         EXPECT_NE(testReadFile("game/.sav").find("\n#1/30000/"), std::string::npos);
         finishWith();
     }
