@@ -359,6 +359,22 @@ struct Goal {
 
 // How far the ship still has to go: to the next coin of the route it has not taken, along the
 // rest of the route, to the finish.
+// The countdown from the loaded state, turning for |turn| frames first (right when negative, left
+// when positive), noted in the history; returns the node of its last frame.
+int playCountdown(int turn) {
+    const unsigned keys = turn < 0 ? KEY_RIGHT : turn > 0 ? KEY_LEFT : 0;
+    const int n = std::abs(turn);
+    int node = -1;
+    if (n > 0) {
+        history.push_back({node, keys, n});
+        node = int(history.size()) - 1;
+        runFrames(keys, n);
+    }
+    history.push_back({node, 0, COUNTDOWN - n});
+    runFrames(0, COUNTDOWN - n);
+    return int(history.size()) - 1;
+}
+
 float remaining(const Snapshot& s, int* next) {
     float sum = 0;
     int at = -3; // the ship
@@ -489,17 +505,7 @@ Found beamSearch(const SolveOptions& options, const Goal& goal) {
     start.taken.assign(words, 0);
     for (int turn = -31; turn <= 31; turn++) {
         load(start);
-        const unsigned keys = turn < 0 ? KEY_RIGHT : turn > 0 ? KEY_LEFT : 0;
-        const int n = std::abs(turn);
-        int node = -1;
-        if (n > 0) {
-            history.push_back({node, keys, n});
-            node = int(history.size()) - 1;
-            runFrames(keys, n);
-        }
-        history.push_back({node, 0, COUNTDOWN - n});
-        node = int(history.size()) - 1;
-        runFrames(0, COUNTDOWN - n);
+        const int node = playCountdown(turn);
         Candidate c;
         save(c.s);
         c.s.taken.assign(start.taken.begin(), start.taken.end());
@@ -629,17 +635,7 @@ Found humanSearch(const SolveOptions& options, const Goal& goal) {
     // Turning during the countdown is planned at leisure: the start is the same every time.
     for (int turn = -31; turn <= 31; turn += 2) {
         load(start);
-        const unsigned keys = turn < 0 ? KEY_RIGHT : turn > 0 ? KEY_LEFT : 0;
-        const int n = std::abs(turn);
-        int node = -1;
-        if (n > 0) {
-            history.push_back({node, keys, n});
-            node = int(history.size()) - 1;
-            runFrames(keys, n);
-        }
-        history.push_back({node, 0, COUNTDOWN - n});
-        node = int(history.size()) - 1;
-        runFrames(0, COUNTDOWN - n);
+        const int node = playCountdown(turn);
         HumanCandidate c;
         Snapshot s;
         save(s);
