@@ -19,6 +19,8 @@ int editor_maploaded = 0;
 std::string editor_mappath;
 int editor_ownfile = 0;
 
+static_assert(EDITOR_BLOCKS == BLOCK_TYPE_COUNT, "the editor offers every block type");
+
 static const Uint32 CANVAS_WHITE = 0xFFFFFFFF;
 
 void editorSetupEditing() {
