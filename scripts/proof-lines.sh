@@ -26,9 +26,13 @@ if [ "${1:-}" = --compare ]; then
     exit 1
   fi
   empty=$(grep -c ' $' "$other" || true)
-  if [ "$empty" -ne 0 ] || ! diff -u "$reference" "$other"; then
-    grep ' $' "$other" | sed 's/^/proof-lines: no line from /' >&2 || true
-    echo "proof-lines: the runs replay differently on $name ($empty without a line)" >&2
+  if [ "$empty" -ne 0 ] || ! cmp -s "$reference" "$other"; then
+    # The first differences and the first runs without a line; the counts say how many in all.
+    diff -u "$reference" "$other" | head -n 60 || true
+    grep ' $' "$other" | head -n 10 | sed 's/^/proof-lines: no line from /' >&2 || true
+    changed=$(diff "$reference" "$other" | grep -c '^>' || true)
+    echo "proof-lines: the runs replay differently on $name:" \
+      "$changed of $(wc -l <"$other") lines differ, $empty without a line" >&2
     exit 1
   fi
   echo "proof-lines: all $(wc -l <"$other") lines identical on $name"
