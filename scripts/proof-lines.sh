@@ -20,9 +20,14 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 
 if [ "${1:-}" = --compare ]; then
   [ $# -eq 4 ] || { echo "usage: proof-lines.sh --compare NAME REFERENCE.txt OTHER.txt" >&2; exit 2; }
-  name=$2 reference=$3 other=$4
+  name=$2
+  # Copied first, so that either may be a pipe (<(...)), read more than once below.
+  reference=$(mktemp) other=$(mktemp)
+  trap 'rm -f "$reference" "$other"' EXIT
+  cat "$3" >"$reference"
+  cat "$4" >"$other"
   if ! [ -s "$reference" ]; then
-    echo "proof-lines: the reference '$reference' holds no lines" >&2
+    echo "proof-lines: the reference '$3' holds no lines" >&2
     exit 1
   fi
   empty=$(grep -c ' $' "$other" || true)
