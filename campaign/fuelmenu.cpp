@@ -54,7 +54,7 @@ void gameDrawFuelmenu(const std::string& name, SDL_Surface* plan, double fuel) {
     gfxDrawLine(s, W - 30, H - 40, W - 20, H - 50, FUEL_WHITE);
     gfxDrawLine(s, W - 30, H - 40, W - 20, H - 30, FUEL_WHITE);
 
-    gfxDrawString(s, W / 2 - 4 * int(name.size()), 25, name, FUEL_WHITE);
+    gfxDrawCentred(s, W / 2, 25, name, FUEL_WHITE);
     if (plan)
         gfxDrawSprite(s, plan, nullptr, W / 2 - plan->w / 2, (H - 118) / 2 - plan->h / 2 + 53);
     gfxDrawString(s, W / 2 - 32, H - 28, "Fuel: " + std::to_string(int(fuel)), FUEL_WHITE);

@@ -48,10 +48,6 @@ struct MainMenu {
     int answer; // 0 Yes, 1 No
 };
 
-void menuCentred(int y, const std::string& text, Uint32 colour) {
-    gfxDrawString(gfx_screen, gfx_screen->w / 2 - 4 * int(text.size()), y, text, colour);
-}
-
 void menuFrame(const char* title) {
     SDL_Surface* s = gfx_screen;
     const int W = s->w, H = s->h;
@@ -183,7 +179,8 @@ void menuDraw(const MainMenu& m) {
     const int W = s->w, H = s->h;
     menuFrame("MapEditor - Mainmenu");
     if (m.dialog) {
-        menuCentred(H / 2 - 20, MENU_ITEMS[m.selection].question, MENU_WHITE);
+        gfxDrawCentred(gfx_screen, gfx_screen->w / 2, H / 2 - 20, MENU_ITEMS[m.selection].question,
+                       MENU_WHITE);
         gfxDrawString(s, W / 4 - 12, H / 2 + 20, "Yes", MENU_WHITE);
         gfxDrawString(s, 3 * W / 4 - 8, H / 2 + 20, "No", MENU_WHITE);
         if (m.answer == 0)
@@ -197,7 +194,7 @@ void menuDraw(const MainMenu& m) {
         const int n = int(text.size());
         const int y = (i - 3) * ((H - 58) / 7) + H / 2 + 9;
         const Uint32 colour = editorItemAvailable(i) ? MENU_WHITE : MENU_GREY;
-        menuCentred(y, text, colour);
+        gfxDrawCentred(gfx_screen, gfx_screen->w / 2, y, text, colour);
         if (i == m.selection)
             gfxDrawLine(s, W / 2 - 4 * n - 5, y + 10, W / 2 + 4 * n + 5, y + 10, colour);
     }

@@ -20,11 +20,6 @@ int screenH() {
     return gfx_screen->h;
 }
 
-// Text of the 8-pixel font centred on the screen's middle column.
-void storyCentred(const std::string& text, int y) {
-    gfxDrawString(gfx_screen, screenW() / 2 - 4 * int(text.size()), y, text, WHITE);
-}
-
 void storyOutline() {
     gfxDrawRectangle(gfx_screen, 15, 15, screenW() - 30, screenH() - 30, WHITE);
 }
@@ -64,7 +59,8 @@ void storyDrawCredits() {
     // Evenly spread between the rule and the bottom of the outline.
     const int step = (h - 58) / 8;
     for (int i = 0; i < 8; i++)
-        storyCentred(CREDIT_LINES[i], int(step * (i + 0.5) + 43));
+        gfxDrawCentred(gfx_screen, screenW() / 2, int(step * (i + 0.5) + 43), CREDIT_LINES[i],
+                       WHITE);
 }
 
 const char* const WELCOME_TEXT =
@@ -93,7 +89,7 @@ void storyDrawNewGamePage(int page) {
         gfxDrawString(gfx_screen, w / 2 - 32, 25, "Welcome!", WHITE);
         const int y = storyParagraph(50, WELCOME_TEXT, w - 45);
         for (int i = 0; i < 5; i++)
-            storyCentred(KEY_LINES[i], y + 20 + 10 * i);
+            gfxDrawCentred(gfx_screen, screenW() / 2, y + 20 + 10 * i, KEY_LINES[i], WHITE);
     } else if (page == 1) {
         gfxDrawString(gfx_screen, w / 2 - 52, 25, "Further Infos", WHITE);
         storyParagraph(50, FURTHER_TEXT, w - 45);

@@ -335,6 +335,10 @@ void gfxDrawString(SDL_Surface* s, int x, int y, const std::string& text, Uint32
     }
 }
 
+void gfxDrawCentred(SDL_Surface* s, int centre, int y, const std::string& text, Uint32 colour) {
+    gfxDrawString(s, centre - 4 * int(text.size()), y, text, colour);
+}
+
 int gfxPrintStringBox(SDL_Surface* s, int x, int y, int w, int, const std::string& text,
                       Uint32 colour) {
     int cx = x, cy = y;

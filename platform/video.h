@@ -45,6 +45,8 @@ void gfxDrawPixel(SDL_Surface* s, int x, int y, Uint32 colour);
 // Text in the 8 x 8 font at (x, y), exactly as SDL_gfx's stringColor draws it: opaque colours from
 // glyphs it drew once, translucent ones by stringColor itself.
 void gfxDrawString(SDL_Surface* s, int x, int y, const std::string& text, Uint32 colour);
+// The same text centred on column `centre`: it starts 4 pixels left of it per character.
+void gfxDrawCentred(SDL_Surface* s, int centre, int y, const std::string& text, Uint32 colour);
 
 // Makes every glyph of an opaque colour for text on s now rather than at its first use, so that
 // later frames draw that colour's text without making anything.

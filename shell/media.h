@@ -15,8 +15,8 @@
 struct MediaSet {
     QUORIX_MEDIA_FILES(QUORIX_MEDIA_MEMBER_PICTURE, QUORIX_MEDIA_MEMBER_NONE,
                        QUORIX_MEDIA_MEMBER_SOUND, QUORIX_MEDIA_MEMBER_NONE)
-    SDL_Surface* block_colours[4];   // R, G, B, W: the WALL rows
-    SDL_Surface* player_rotations;   // built from player_image
+    SDL_Surface* block_colours[4]; // R, G, B, W: the WALL rows
+    SDL_Surface* player_rotations; // built from player_image
     // Each wall whole: one 24 x 24 picture per colour and corner shape (bit k set when corner k
     // is rounded), put together from the quarters of the wall picture it was built from.
     SDL_Surface* wall_tiles[4][16];

@@ -4,8 +4,8 @@
 // icons of the desktop, in the icon theme's folders.
 #include "pictures.h"
 #include "scene.h"
-#include "sounds.h"
 #include "shell/mediafiles.h"
+#include "sounds.h"
 
 #include <cstdio>
 #include <filesystem>
