@@ -1,13 +1,13 @@
 // The fuel menu before every run: the map's name, a plan of its walls and the fuel scale.
 #include "campaign/fuelmenu.h"
+#include "common/media.h"
+#include "common/state.h"
 #include "platform/input.h"
 #include "platform/sound.h"
 #include "platform/video.h"
 #include "race/blocks.h"
 #include "race/geometry.h"
 #include "race/level.h"
-#include "shell/media.h"
-#include "shell/state.h"
 
 #include <algorithm>
 

@@ -4,16 +4,16 @@
 #include "campaign/mainmap.h"
 #include "campaign/savefile.h"
 #include "campaign/sidequests.h"
+#include "common/media.h"
+#include "common/notice.h"
+#include "common/stars.h"
+#include "common/state.h"
 #include "frontend/story.h"
 #include "platform/input.h"
 #include "platform/sound.h"
 #include "platform/video.h"
 #include "race/geometry.h"
 #include "race/level.h"
-#include "shell/media.h"
-#include "shell/notice.h"
-#include "shell/stars.h"
-#include "shell/state.h"
 
 #include <climits>
 #include <cmath>

@@ -1,6 +1,8 @@
 // The editor's main menu: seven items, a yes/no question before the destructive ones, and the
 // dispatch to the browser, the value menu, saving and the test run; and the new-map start.
 #include "editor/menus.h"
+#include "common/media.h"
+#include "common/notice.h"
 #include "editor/browser.h"
 #include "editor/canvas.h"
 #include "editor/save.h"
@@ -13,8 +15,6 @@
 #include "platform/video.h"
 #include "race/blocks.h"
 #include "race/level.h"
-#include "shell/media.h"
-#include "shell/notice.h"
 
 #include <cstdio>
 

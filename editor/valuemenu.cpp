@@ -2,6 +2,7 @@
 // name, the thresholds kept in order, and on leaving the rename of the file and the new grid size.
 #include "editor/valuemenu.h"
 #include "campaign/sidequests.h"
+#include "common/media.h"
 #include "editor/browser.h"
 #include "editor/canvas.h"
 #include "platform/input.h"
@@ -11,7 +12,6 @@
 #include "race/geometry.h"
 #include "race/level.h"
 #include "race/recorder.h"
-#include "shell/media.h"
 
 #include <cerrno>
 #include <cstdio>

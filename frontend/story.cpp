@@ -1,11 +1,11 @@
 // The story and information screens: credits, the new-game introduction, the not-built notice, the
 // million-points story and the goodbye screen. Each waits for B on a black, framed screen.
 #include "frontend/story.h"
+#include "common/media.h"
+#include "common/state.h"
 #include "platform/input.h"
 #include "platform/sound.h"
 #include "platform/video.h"
-#include "shell/media.h"
-#include "shell/state.h"
 
 #include <string>
 

@@ -3,15 +3,15 @@
 #include "campaign/mainmap.h"
 #include "campaign/savefile.h"
 #include "campaign/sidequests.h"
+#include "common/media.h"
+#include "common/notice.h"
+#include "common/state.h"
 #include "platform/input.h"
 #include "platform/sound.h"
 #include "platform/video.h"
 #include "race/level.h"
 #include "race/recorder.h"
 #include "race/scoring.h"
-#include "shell/media.h"
-#include "shell/notice.h"
-#include "shell/state.h"
 
 #include <cstdio>
 #include <ctime>

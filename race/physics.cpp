@@ -2,6 +2,9 @@
 // clock, the pause screen and the camera that follows the ship.
 #include "race/physics.h"
 
+#include "common/media.h"
+#include "common/stars.h"
+#include "common/state.h"
 #include "platform/binding.h"
 #include "platform/input.h"
 #include "platform/sound.h"
@@ -9,9 +12,6 @@
 #include "race/collision.h"
 #include "race/geometry.h"
 #include "race/level.h"
-#include "shell/media.h"
-#include "shell/stars.h"
-#include "shell/state.h"
 
 #include <cmath>
 

@@ -3,12 +3,12 @@
 // --verify checks it against its own "# result: " line.
 #include "tools/replay/replay.h"
 
+#include "common/media.h"
+#include "common/stars.h"
 #include "platform/files.h"
 #include "platform/headless.h"
 #include "platform/video.h"
 #include "race/level.h"
-#include "shell/media.h"
-#include "shell/stars.h"
 
 #include <SDL.h>
 #include <cstdio>

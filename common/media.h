@@ -1,14 +1,14 @@
 // Every picture and sound of the game, loaded once at start-up, and the main menu's tips.
 #pragma once
 
-#include "shell/mediafiles.h"
+#include "common/mediafiles.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <string>
 #include <vector>
 
-// One member per PICTURE and SOUND row of shell/mediafiles.h, and what the game builds from them.
+// One member per PICTURE and SOUND row of common/mediafiles.h, and what the game builds from them.
 #define QUORIX_MEDIA_MEMBER_PICTURE(member, path) SDL_Surface* member;
 #define QUORIX_MEDIA_MEMBER_SOUND(member, path) Mix_Chunk* member;
 #define QUORIX_MEDIA_MEMBER_NONE(...)

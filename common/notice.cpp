@@ -1,9 +1,9 @@
 // The notice box: the game's framed white-on-black style, shown over the screen it interrupts.
-#include "shell/notice.h"
+#include "common/notice.h"
+#include "common/media.h"
 #include "platform/input.h"
 #include "platform/sound.h"
 #include "platform/video.h"
-#include "shell/media.h"
 
 #include <vector>
 
