@@ -62,21 +62,3 @@ Uint32 gfxRGB(int r, int g, int b);
 // The raw pixel at (x, y) by the surface's bytes per pixel; the surface is locked only where SDL
 // needs that (a run-length encoded picture).
 Uint32 gfxGetPixel(SDL_Surface* s, int x, int y);
-
-// Sprite-sheet animations (kept for map makers; the game itself does not animate this way).
-struct GfxAnimationFrame {
-    int time; // how many gfxAnimate calls the frame lasts
-    SDL_Rect rect;
-};
-struct GfxAnimationData {
-    int count;
-    SurfacePtr sheet; // freed with the last animation that shares it
-    std::vector<GfxAnimationFrame> frames;
-};
-struct GfxAnimation {
-    double position;
-    std::shared_ptr<GfxAnimationData> data;
-};
-GfxAnimation gfxLoadAnimation(const std::string& path);
-void gfxAnimate(GfxAnimation* animation);
-void gfxDrawAnimation(SDL_Surface* s, const GfxAnimation* animation, int x, int y);
