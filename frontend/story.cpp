@@ -1,8 +1,9 @@
-// The story and information screens: credits, the new-game introduction, the not-built notice, the
-// million-points story and the goodbye screen. Each waits for B on a black, framed screen.
+// The story and information screens: credits, the new-game introduction and the goodbye screen.
+// Each waits for B on a black, framed screen.
 #include "frontend/story.h"
 #include "common/media.h"
 #include "common/state.h"
+#include "common/textscreen.h"
 #include "platform/input.h"
 #include "platform/sound.h"
 #include "platform/video.h"
@@ -18,27 +19,6 @@ int screenW() {
 }
 int screenH() {
     return gfx_screen->h;
-}
-
-void storyOutline() {
-    gfxDrawRectangle(gfx_screen, 15, 15, screenW() - 30, screenH() - 30, WHITE);
-}
-
-// The outline and the rule under the title line.
-void storyFrame() {
-    storyOutline();
-    gfxDrawLine(gfx_screen, 15, 43, screenW() - 16, 43, WHITE);
-}
-
-int storyParagraph(int y, const std::string& text, int boxWidth) {
-    return gfxPrintStringBox(gfx_screen, 30, y, boxWidth, 0, text, WHITE);
-}
-
-// True on a fresh B press (a B held over from the screen before does not count); clicks.
-bool storyAccepted() {
-    if (!cntrl_key.b.pressed) return false;
-    sfxPlaySFX(media.sfx_button);
-    return true;
 }
 
 const char* const CREDIT_LINES[8] = {
@@ -96,46 +76,6 @@ void storyDrawNewGamePage(int page) {
     }
 }
 
-struct MillionPage {
-    const char* first;
-    const char* second;
-    int secondY; // 0: the page's second text is the closing line
-};
-
-const MillionPage MILLION_PAGES[4] = {
-    {"Congratulations! Remember that I promissed you something, when you started this game? ",
-     "That something would happen? Yeah, indeed, something will happen. I will tell you the truth "
-     "about this game. The REAL truth. You will learn, why this game is called Quorix!. Are you "
-     "sure you want to go on? ",
-     85},
-    {"So, you really wish to know? Sure, that you are ready to take this? Really? So if you wish "
-     "so, here is the truth about Quorix! ",
-     "You really must be mad... ", 95},
-    {"Shivering in fear? ",
-     "As you may have thought, the truth is simple: There is simply no truth. Quorix! was a name I "
-     "just hacked into my keyboard. There is no story, no legend. I know, that this must be "
-     "shocking for you... ",
-     75},
-    {"But feel free to go on playing. Maybe I have hidden one or another thing out there for you "
-     ";P ",
-     "Much fun!", 0},
-};
-
-void storyDrawMillionPage(int page) {
-    const int w = screenW(), h = screenH();
-    storyFrame();
-    gfxDrawString(gfx_screen, w / 2 - 116, 25, "You reached 1 million points!", WHITE);
-    if (page < 0 || page >= 4) return;
-    const MillionPage& p = MILLION_PAGES[page];
-    // The second text stands at a fixed height, not below the first: on a narrow screen the
-    // first paragraph's lines run down to just above it.
-    storyParagraph(50, p.first, w - 45);
-    if (p.secondY > 0)
-        storyParagraph(p.secondY, p.second, w - 45);
-    else
-        gfxDrawString(gfx_screen, w - 97, h - 30, p.second, WHITE);
-}
-
 const char* const GOODBYE_SOURCE_TEXT =
     "The whole source code of Quorix! can be had from the project's repository, where you can "
     "also reach its makers with questions, ideas and bug reports. ";
@@ -168,29 +108,6 @@ void gameNewGameScreen() {
         gfxShowScreen();
     }
     gameNewGameSetup();
-}
-
-void gameNotBuildScreen() {
-    bool leave = false;
-    while (!leave) {
-        cntrlUpdate();
-        leave = storyAccepted();
-        const int w = screenW(), h = screenH();
-        storyFrame();
-        gfxDrawString(gfx_screen, w / 2 - 56, h / 2 - 12, "Not build yet!", WHITE);
-        gfxDrawString(gfx_screen, w / 2 - 96, h / 2 + 4, " Please wait for updates!", WHITE);
-        gfxShowScreen();
-    }
-}
-
-void gameMillionScreen() {
-    int page = 0;
-    while (page < 4) {
-        cntrlUpdate();
-        if (storyAccepted()) page++;
-        storyDrawMillionPage(page);
-        gfxShowScreen();
-    }
 }
 
 void gameGoodbyeScreen() {

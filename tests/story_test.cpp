@@ -1,5 +1,6 @@
 // The story and information screens at both screen sizes: their texts at their places, which B
 // press turns a page, which frame is the last one shown, the click, and the new-game set-up.
+#include "campaign/textpages.h"
 #include "common/media.h"
 #include "common/state.h"
 #include "frontend/story.h"
