@@ -8,6 +8,7 @@
 #include "platform/files.h"
 #include "race/blocks.h"
 #include "race/geometry.h"
+#include "race/sha256.h"
 
 #include <cstdio>
 
@@ -96,12 +97,14 @@ int gameLoadMap(const std::string& path, std::string* problem) {
     lvl.w = 0;
     lvl.h = 0;
 
+    lvl.sha256.clear();
     std::string bytes;
     if (!fileRead(path, bytes)) {
         std::fprintf(stderr, "The data - file '%s' couldnt be opened!\n", path.c_str());
         if (problem) *problem = "'" + path + "' couldn't be opened.";
         return 0;
     }
+    lvl.sha256 = sha256Hex(bindTextMode() ? bytes : fileTextIn(bytes));
     size_t nul = bytes.find('\0');
     if (nul != std::string::npos) {
         return refuse(path, "it holds a NUL byte at offset " + std::to_string(nul), problem);

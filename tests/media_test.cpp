@@ -255,14 +255,68 @@ TEST(StripPictures, AnimationFramesDifferAndTheCountdownFramesStayApart) {
     ASSERT_NE(s, nullptr);
     SDL_LockSurface(s.get());
     const int starts[] = {0, 36, 72, 108}, widths[] = {36, 36, 36, 123};
+    // The race blits each frame with its middle on the screen's centre, where the ship waits on
+    // its start block through the whole countdown: the ship's square (the size of its picture,
+    // at any heading) stays clear.
+    SurfacePtr ship = load("game/gfx/player/player.bmp");
+    ASSERT_NE(ship, nullptr);
     for (int f = 0; f < 4; f++) {
         EXPECT_TRUE(frameHasInk(s.get(), starts[f], widths[f])) << f;
         for (int y = 0; y < 64; y++) {
             EXPECT_TRUE(keyed(s.get(), starts[f], y)) << f << " left edge " << y;
             EXPECT_TRUE(keyed(s.get(), starts[f] + widths[f] - 1, y)) << f << " right edge " << y;
         }
+        const int x0 = starts[f] + widths[f] / 2 - ship->w / 2, y0 = 32 - ship->h / 2;
+        for (int y = y0; y < y0 + ship->h; y++)
+            for (int x = x0; x < x0 + ship->w; x++)
+                EXPECT_TRUE(keyed(s.get(), x, y)) << "frame " << f << " covers the ship at " << x
+                                                  << "," << y;
     }
     SDL_UnlockSurface(s.get());
+}
+
+// The galactic map: an uncompleted node's mark rings its planet and leaves it in view (a node
+// still to do must not look shut), and the two path markers differ in outline and in hue, so
+// open and closed tell apart at a glance.
+TEST(MapPictures, UncompletedMarkLeavesThePlanetAndPathMarkersDifferInShapeAndHue) {
+    testOpenScreen(320, 240);
+    SurfacePtr node = load("game/gfx/map/map.bmp"), mark = load("game/gfx/map/uncompleted.bmp");
+    ASSERT_NE(node, nullptr);
+    ASSERT_NE(mark, nullptr);
+    SDL_LockSurface(mark.get());
+    int ringed = 0;
+    for (int y = 0; y < mark->h; y++)
+        for (int x = 0; x < mark->w; x++) {
+            const double r = std::hypot(x + 0.5 - mark->w / 2.0, y + 0.5 - mark->h / 2.0);
+            if (r < 0.36 * node->w) {
+                EXPECT_TRUE(keyed(mark.get(), x, y)) << x << "," << y;
+            }
+            ringed += !keyed(mark.get(), x, y);
+        }
+    SDL_UnlockSurface(mark.get());
+    EXPECT_GT(ringed, 40);
+
+    std::string masks[2];
+    const char* names[2] = {"pathopen", "pathclosed"};
+    long red[2] = {0, 0}, green[2] = {0, 0};
+    for (int k = 0; k < 2; k++) {
+        SurfacePtr s = load(std::string("game/gfx/map/") + names[k] + ".bmp");
+        ASSERT_NE(s, nullptr) << names[k];
+        SDL_LockSurface(s.get());
+        for (int y = 0; y < s->h; y++)
+            for (int x = 0; x < s->w; x++) {
+                const bool drawn = !keyed(s.get(), x, y);
+                masks[k] += drawn ? '#' : '.';
+                if (!drawn) continue;
+                const TestRGB p = testPixel(x, y, s.get());
+                red[k] += p.r;
+                green[k] += p.g;
+            }
+        SDL_UnlockSurface(s.get());
+    }
+    EXPECT_NE(masks[0], masks[1]);
+    EXPECT_GT(green[0], red[0] * 3 / 2);
+    EXPECT_GT(red[1], green[1] * 3 / 2);
 }
 
 TEST(ShipPicture, PointsRightOnBlackAndFitsEveryHeadingOfTheRotationStrip) {
