@@ -9,7 +9,7 @@ set -euo pipefail
 cd "${1:-$(dirname "$0")/..}"
 
 layers=(platform data common race campaign editor frontend shell)
-leaves=(race/geometry.h race/mathfn.h)
+leaves=(race/geometry.h race/mathfn.h race/mathfn_tables.inc)
 # Known includes against the layers, each "file -> header", with the reason they stand.
 exceptions=(
   # The finish screen saves the campaign's bests and keeps the run's recording.
