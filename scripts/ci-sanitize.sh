@@ -33,12 +33,14 @@ bash scripts/ci-whole.sh "$build" || fail=1
 (cd "$build" && ctest --output-on-failure -R '^EndToEnd\.DesktopNewGameRunPauseAndGoodbye$') ||
     fail=1
 
-if [ -n "$(ls -A "$reports")" ]; then
-    for report in "$reports"/*; do
+# A forked child's leak check notes the threads it could not stop: a warning, not a report.
+found=$(grep -l -E 'ERROR: |SUMMARY: |runtime error' "$reports"/* 2>/dev/null || true)
+if [ -n "$found" ]; then
+    for report in $found; do
         echo "=== $(basename "$report")"
         cat "$report"
     done
-    echo "ci-sanitize: the sanitizers reported $(ls "$reports" | wc -l) time(s), above"
+    echo "ci-sanitize: the sanitizers reported $(echo "$found" | wc -l) time(s), above"
     fail=1
 fi
 exit $fail
