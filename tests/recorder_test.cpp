@@ -148,7 +148,8 @@ TEST_P(Noted, TheRecordingReplaysToTheLineWrittenWithIt) {
         if (ch != '\r') lf += ch;
     EXPECT_EQ(text.substr(0, text.find("\nfuel ") + 1),
               "# a run of " + std::string(c.name) + "\n# level-sha256: " + sha256Hex(lf) +
-                  "\n# format: 1\n# physics: 1\n# result: " + line + "\n");
+                  "\n# format: 1\n# physics: " + std::to_string(REPLAY_PHYSICS) +
+                  "\n# result: " + line + "\n");
 
     const TestToolRun plain = replayTool("'" + level + "' run.rec");
     EXPECT_EQ(plain.status, 0) << plain.err;
@@ -302,7 +303,8 @@ TEST_F(KeptRun, ANewBestTotalIsKeptForItsMapOnly) {
             EXPECT_EQ(text.substr(0, text.find('\n') + 1), "# map: " + name + "\n");
             // A run on a level made in memory names no level hash.
             EXPECT_NE(text.find("\n# time on the clock it was played on: 30000 ms\n# format: 1\n"
-                                "# physics: 1\n# result: state=4 frames=3 time=0 coins=2/2 "),
+                                "# physics: " + std::to_string(REPLAY_PHYSICS) +
+                                "\n# result: state=4 frames=3 time=0 coins=2/2 "),
                       std::string::npos)
                 << text;
             EXPECT_NE(text.find("\nfuel 50\n1 -\n1 b\n1 left+b\n"), std::string::npos) << text;
@@ -361,6 +363,37 @@ TEST_F(KeptRun, AFailedWriteIsShownAsAFailedSaveIsAndTheSaveStillMade) {
         EXPECT_NE(testReadFile("game/.sav").find("\n#1/30000/"), std::string::npos);
         finishWith();
     }
+}
+
+// Where no temporary file can be made beside it, a recording is not written over the old one in
+// place, where a crash midway would leave the new start on the old end: the old run is kept and
+// the player told, as of a failed save.
+TEST_F(KeptRun, InAFolderThatCannotBeWrittenTheOldRecordingIsKept) {
+    startWith();
+    const std::string old = "# an older run\nfuel 50\n" + std::string(160 * 1024, '#') + "\n";
+    testWriteFile("game/rec/mm/1.rec", old);
+    const int status = testAsPlayer([&old] {
+        chmod("game/rec/mm", 0555);
+        headlessClearKeys();
+        headlessQueueKeys(0, NOTICE_READ_FRAMES);
+        headlessQueueKeys(KEY_B); // the notice
+        headlessQueueKeys(0);
+        headlessQueueKeys(KEY_B); // the finish screen
+        testing::internal::CaptureStderr();
+        gameMapFinishScreen();
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(headlessQueuedFrames(), 0);
+        EXPECT_NE(err.find("'game/rec/mm/1.rec' couldn't be written: Permission denied (no "
+                           "temporary file could be made beside it, the old file is kept)"),
+                  std::string::npos)
+            << err;
+        EXPECT_TRUE(testReadFile("game/rec/mm/1.rec") == old) << "the old recording changed";
+        EXPECT_FALSE(fs::exists("game/rec/mm/1.rec.tmp"));
+        EXPECT_NE(testReadFile("game/.sav").find("\n#1/30000/"), std::string::npos);
+    });
+    ASSERT_NE(status, 2) << "the test could not run as a user other than root";
+    EXPECT_EQ(status, 0);
+    finishWith();
 }
 
 } // namespace
