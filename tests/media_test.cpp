@@ -63,10 +63,6 @@ const PictureSize PICTURES[] = {
     {"icon32.bmp", 32, 32, 32, 32},
 };
 
-const char* const SOUNDS[] = {"game/sfx/button.wav",  "game/sfx/whit.wav",    "game/sfx/coin.wav",
-                              "game/sfx/failure.wav", "game/sfx/success.wav", "game/sfx/acc.wav",
-                              "game/sfx/fly.wav"};
-
 SurfacePtr load(const std::string& rel) {
     return SurfacePtr(gfxLoadBMP(RUN + "/" + rel));
 }
@@ -102,6 +98,13 @@ unsigned long le32(const std::string& b, size_t at) {
 
 TEST(MediaFiles, EveryPictureLoadsWithTheSizeItsLayoutNeeds) {
     testOpenScreen(320, 240);
+    for (const MediaFileName& f : MEDIA_FILE_NAMES) {
+        if (f.sound) continue;
+        bool bounded = false;
+        for (const PictureSize& p : PICTURES)
+            bounded = bounded || std::string(p.path) == f.path;
+        EXPECT_TRUE(bounded) << f.path << " has no size bounds here";
+    }
     for (const PictureSize& p : PICTURES) {
         SurfacePtr s = load(p.path);
         ASSERT_NE(s, nullptr) << p.path;
@@ -117,7 +120,9 @@ TEST(MediaFiles, EverySoundIsAShort22050Hz16BitWaveThatTheMixerTakes) {
     int rate = 0, channels = 0;
     Uint16 format = 0;
     const bool audio = Mix_QuerySpec(&rate, &format, &channels) != 0;
-    for (const char* path : SOUNDS) {
+    for (const MediaFileName& f : MEDIA_FILE_NAMES) {
+        if (!f.sound) continue;
+        const char* path = f.path;
         const std::string bytes = testReadFile(RUN + "/" + path);
         ASSERT_GE(bytes.size(), 44u) << path;
         EXPECT_EQ(bytes.compare(0, 4, "RIFF"), 0) << path;
@@ -153,56 +158,29 @@ TEST(MediaFiles, TheGameLoadsTheWholeSetWithoutAMessage) {
     gameLoadMedia();
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_EQ(err.find("gLoadBMP"), std::string::npos) << err;
-    SDL_Surface* const pictures[] = {media.title,
-                                     media.map_node,
-                                     media.map_uncompleted,
-                                     media.map_pathopen,
-                                     media.map_pathclosed,
-                                     media.map_marked,
-                                     media.small_clock,
-                                     media.small_coin,
-                                     media.small_fuel,
-                                     media.small_whit,
-                                     media.small_top,
-                                     media.small_bronze,
-                                     media.small_silver,
-                                     media.small_gold,
-                                     media.small_perfect,
-                                     media.small_sum,
-                                     media.medal_bronze,
-                                     media.medal_silver,
-                                     media.medal_gold,
-                                     media.medal_perfect,
-                                     media.start_marker,
-                                     media.player_image,
-                                     media.player_rotations,
-                                     media.block_colours[0],
-                                     media.block_colours[1],
-                                     media.block_colours[2],
-                                     media.block_colours[3],
-                                     media.block_coin,
-                                     media.block_plus,
-                                     media.block_minus,
-                                     media.block_killer,
-                                     media.block_pstart,
-                                     media.block_pfinish};
-    for (size_t i = 0; i < sizeof pictures / sizeof pictures[0]; i++)
-        EXPECT_NE(pictures[i], nullptr) << i;
-    if (Mix_QuerySpec(nullptr, nullptr, nullptr) != 0) {
-        Mix_Chunk* const sounds[] = {media.sfx_button,  media.sfx_whit,    media.sfx_coin,
-                                     media.sfx_failure, media.sfx_success, media.sfx_acc,
-                                     media.sfx_fly};
-        for (size_t i = 0; i < sizeof sounds / sizeof sounds[0]; i++)
-            EXPECT_NE(sounds[i], nullptr) << i;
+    for (const MediaSlot& slot : gameMediaSlots(media)) {
+        if (slot.picture) {
+            EXPECT_NE(*slot.picture, nullptr) << slot.path;
+        }
+        if (slot.sound && Mix_QuerySpec(nullptr, nullptr, nullptr) != 0) {
+            EXPECT_NE(*slot.sound, nullptr) << slot.path;
+        }
     }
+    EXPECT_NE(media.player_rotations, nullptr);
     // Freed while its sounds play: the channels stop first, and the set is empty after.
     for (Mix_Chunk* c : {media.sfx_button, media.sfx_fly})
         sfxPlaySFX(c);
     gameFreeMedia();
     EXPECT_EQ(Mix_Playing(-1), 0);
-    EXPECT_EQ(media.title, nullptr);
-    EXPECT_EQ(media.block_pfinish, nullptr);
-    EXPECT_EQ(media.sfx_fly, nullptr);
+    for (const MediaSlot& slot : gameMediaSlots(media)) {
+        if (slot.picture) {
+            EXPECT_EQ(*slot.picture, nullptr) << slot.path;
+        }
+        if (slot.sound) {
+            EXPECT_EQ(*slot.sound, nullptr) << slot.path;
+        }
+    }
+    EXPECT_EQ(media.player_rotations, nullptr);
 }
 
 // A free-standing wall block has every corner free, so the ship meets only its core disc; the
@@ -455,8 +433,6 @@ TEST(MediaGenerator, WritesTheSameBytesOnEveryRun) {
     const std::string dir = testEnterTempDir();
     const std::string cmd = std::string(QUORIX_MKMEDIA_COMMAND) + " '" + dir + "'";
     ASSERT_EQ(std::system(cmd.c_str()), 0);
-    for (const PictureSize& p : PICTURES)
-        EXPECT_TRUE(testReadFile(dir + "/" + p.path) == testReadFile(RUN + "/" + p.path)) << p.path;
-    for (const char* path : SOUNDS)
-        EXPECT_TRUE(testReadFile(dir + "/" + path) == testReadFile(RUN + "/" + path)) << path;
+    for (const MediaFileName& f : MEDIA_FILE_NAMES)
+        EXPECT_TRUE(testReadFile(dir + "/" + f.path) == testReadFile(RUN + "/" + f.path)) << f.path;
 }
