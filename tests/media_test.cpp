@@ -269,8 +269,8 @@ TEST(StripPictures, AnimationFramesDifferAndTheCountdownFramesStayApart) {
         const int x0 = starts[f] + widths[f] / 2 - ship->w / 2, y0 = 32 - ship->h / 2;
         for (int y = y0; y < y0 + ship->h; y++)
             for (int x = x0; x < x0 + ship->w; x++)
-                EXPECT_TRUE(keyed(s.get(), x, y)) << "frame " << f << " covers the ship at " << x
-                                                  << "," << y;
+                EXPECT_TRUE(keyed(s.get(), x, y))
+                    << "frame " << f << " covers the ship at " << x << "," << y;
     }
     SDL_UnlockSurface(s.get());
 }
