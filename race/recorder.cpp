@@ -159,7 +159,7 @@ bool recWrite(const std::string& path, const std::vector<std::string>& about, st
         error = std::string(std::strerror(errno)) + " (its folder could not be made)";
         return false;
     }
-    return fileWriteAtomic(path, text, &error);
+    return fileReplaceOrKeep(path, text, &error);
 }
 
 void recClear() {
