@@ -23,15 +23,24 @@ std::string gameSidequestLevelPath(const std::string& name) {
 
 namespace {
 
-// The record and display name of the map just played, as the map screens chose it.
+// The record and display name of the map just played, as the map screens chose it. A map of the
+// graph or the list that the records do not reach (the list read again after the save was
+// loaded) gets fresh records up to its own, which the save then writes.
 MapResult* playedRecord(std::string& name) {
     if (game_gm_cselection == 0) {
         const int i = game_mm_lastmap;
-        if (i >= 0 && i < int(mainmap.entries.size())) name = mainmap.entries[size_t(i)].name;
+        if (i >= 0 && i < int(mainmap.entries.size())) {
+            name = mainmap.entries[size_t(i)].name;
+            if (i >= int(sav.results.size())) sav.results.resize(size_t(i) + 1, gameResetResult());
+        }
         if (i >= 0 && i < int(sav.results.size())) return &sav.results[size_t(i)];
     } else {
         const int i = game_sq_lastmap;
-        if (i >= 0 && i < int(sqlist.items.size())) name = sqlist.items[size_t(i)].name;
+        if (i >= 0 && i < int(sqlist.items.size())) {
+            name = sqlist.items[size_t(i)].name;
+            while (int(sav2.size()) <= i)
+                sav2.push_back(gameResetResult(sqlist.items[sav2.size()].name));
+        }
         if (i >= 0 && i < int(sav2.size())) return &sav2[size_t(i)];
     }
     return nullptr;
@@ -86,7 +95,10 @@ void gameMapFinishScreen() {
     view.coinCount = lvl.coinCount;
     view.completeMedal = lvl.completeMedal;
     MapResult* record = playedRecord(view.name);
-    view.record = record;
+    // A map that is in neither list has nowhere to keep its results: it is judged as a map without
+    // a finished run, and not saved.
+    MapResult unlisted = gameResetResult();
+    view.record = record ? record : &unlisted;
     if (state == STATE_FINISHED) {
         view.score = &score;
         std::string problem;
@@ -99,7 +111,7 @@ void gameMapFinishScreen() {
                                [&view] { gameDrawFinishScreen(view); });
             if (best) keepRecording(view);
         } else {
-            // Saving without the record would write the files without this map's results.
+            gameMergeResult(unlisted, score, lvl.completeMedal);
             std::fprintf(stderr, "'gameMapFinishScreen()': the map played has no result record; "
                                  "the run is not saved!\n");
         }

@@ -28,7 +28,7 @@ if [ ! -x "$run_dir/quorix-desktop" ]; then
   exit 1
 fi
 
-work=$(mktemp -d)
+work=$(mktemp -d) || { echo "FAIL: no scratch folder could be made"; exit 1; }
 xvfb_pid=""
 game_pid=""
 # The game goes before its X server: a game that loses its server can spin for ever in SDL's exit
