@@ -1,12 +1,13 @@
 // The fuel menu before every run: the map's name, a plan of its walls and the fuel scale.
 #include "campaign/fuelmenu.h"
+#include "common/media.h"
+#include "common/state.h"
 #include "platform/input.h"
 #include "platform/sound.h"
 #include "platform/video.h"
+#include "race/blocks.h"
 #include "race/geometry.h"
 #include "race/level.h"
-#include "shell/media.h"
-#include "shell/state.h"
 
 #include <algorithm>
 
@@ -31,10 +32,10 @@ SDL_Surface* gameFuelPlan(int cell) {
         const std::vector<char>& column = lvl.grid[size_t(x)];
         for (int y = 0; y < rows && y < int(column.size()); y++) {
             const char b = column[size_t(y)];
-            const bool wall = b == 'R' || b == 'G' || b == 'B' || b == 'W';
+            const bool wall = blockWallColour(b) >= 0;
             gfxDrawFilledRectangle(plan, x * cell, y * cell, cell, cell,
                                    wall ? FUEL_WHITE : FUEL_BLACK);
-            if (b == '>' || b == '<')
+            if (b == BLOCK_START || b == BLOCK_FINISH)
                 gfxDrawFilledRectangle(plan, x * cell, y * cell, cell, cell, FUEL_RED);
         }
     }
@@ -53,7 +54,7 @@ void gameDrawFuelmenu(const std::string& name, SDL_Surface* plan, double fuel) {
     gfxDrawLine(s, W - 30, H - 40, W - 20, H - 50, FUEL_WHITE);
     gfxDrawLine(s, W - 30, H - 40, W - 20, H - 30, FUEL_WHITE);
 
-    gfxDrawString(s, W / 2 - 4 * int(name.size()), 25, name, FUEL_WHITE);
+    gfxDrawCentred(s, W / 2, 25, name, FUEL_WHITE);
     if (plan)
         gfxDrawSprite(s, plan, nullptr, W / 2 - plan->w / 2, (H - 118) / 2 - plan->h / 2 + 53);
     gfxDrawString(s, W / 2 - 32, H - 28, "Fuel: " + std::to_string(int(fuel)), FUEL_WHITE);
