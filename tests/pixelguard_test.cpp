@@ -3,12 +3,12 @@
 // the pause, the editor and the goodbye, and the proof run of every shipped map, each played once
 // with the plain drawing and once without. Every presented frame is hashed; the first frame that
 // differs is named. The comparison is made at run time, so new pictures or maps need no update.
+#include "common/media.h"
+#include "common/stars.h"
+#include "common/state.h"
 #include "platform/binding.h"
 #include "race/level.h"
 #include "shell/game.h"
-#include "shell/media.h"
-#include "shell/stars.h"
-#include "shell/state.h"
 #include "tests/fixtures/screens/screentest.h"
 #include "tools/replay/replay.h"
 

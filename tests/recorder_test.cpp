@@ -4,6 +4,8 @@
 #include "campaign/mainmap.h"
 #include "campaign/savefile.h"
 #include "campaign/sidequests.h"
+#include "common/notice.h"
+#include "common/state.h"
 #include "platform/binding.h"
 #include "platform/headless.h"
 #include "platform/input.h"
@@ -13,8 +15,6 @@
 #include "race/scoring.h"
 #include "race/sha256.h"
 #include "shell/game.h"
-#include "shell/notice.h"
-#include "shell/state.h"
 #include "tests/fixtures/screens/screentest.h"
 #include "tests/support/testsupport.h"
 

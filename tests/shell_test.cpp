@@ -1,15 +1,15 @@
 // Start-up state: star field, media set, rotation strip, tips, and the program's way in and out.
 #include "campaign/sidequests.h"
+#include "common/media.h"
+#include "common/stars.h"
+#include "common/state.h"
 #include "platform/binding.h"
 #include "platform/headless.h"
 #include "platform/sound.h"
 #include "platform/video.h"
 #include "race/geometry.h"
 #include "shell/game.h"
-#include "shell/media.h"
 #include "shell/setup.h"
-#include "shell/stars.h"
-#include "shell/state.h"
 #include "tests/support/testsupport.h"
 
 #include <cmath>

@@ -1,10 +1,10 @@
 // Start-up on a machine that lacks something: no display, no sound card, a damaged icon or sound.
 // Each case runs in a child process of its own, as the program would, and must end in order.
+#include "common/media.h"
 #include "platform/headless.h"
 #include "platform/sound.h"
 #include "platform/video.h"
 #include "shell/game.h"
-#include "shell/media.h"
 #include "tests/support/testsupport.h"
 
 #include <cstdlib>
