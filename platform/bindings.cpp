@@ -103,8 +103,9 @@ void bindKeysFromPad(const BindPad& pad, int raw[CNTRL_KEYS]) {
 
 namespace {
 SDL_Joystick* pad_joystick = nullptr;
+// Only what the pad has: SDL sets an error for every read beyond it.
 int padButton(int n) {
-    return SDL_JoystickGetButton(pad_joystick, n);
+    return n < SDL_JoystickNumButtons(pad_joystick) ? SDL_JoystickGetButton(pad_joystick, n) : 0;
 }
 int padHat() {
     return SDL_JoystickNumHats(pad_joystick) > 0 ? SDL_JoystickGetHat(pad_joystick, 0) : 0;

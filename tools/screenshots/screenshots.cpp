@@ -75,8 +75,7 @@ void onFrame(long frame) {
     const bool wonNodeZero = !sav.results.empty() && sav.results[0].completed == 1;
     // A new game's map with the path towards node 1 chosen: closed until node 0 is won.
     // The script's Down reaches it at frame 368 and its Up at 429.
-    if (!level && game_mainrunning == 1 && game_gm_cselection == 0 && !wonNodeZero &&
-        frame == 400)
+    if (!level && game_mainrunning == 1 && game_gm_cselection == 0 && !wonNodeZero && frame == 400)
         save("newgame");
     if (!level && game_mainrunning == 1 && game_gm_cselection == 0 && wonNodeZero &&
         ++mapFramesAfterRun == 150)
