@@ -83,7 +83,10 @@ grep -q "^# time on the clock it was played on: $best_time ms"$'\r''$' "$rec" ||
 echo "race time: $best_time ms on the player's clock, $replay_time ms on the replay's ($((best_time - replay_time)) ms apart); saved points $points"
 
 # It names the map it was made on: on the map with a setting changed it is refused.
-grep -q '^# level-sha256: [0-9a-f]\{64\}'$'\r''$' "$rec" || fail "$rec names no level hash"
+hash=$(sed 's/\r$//' game/lvl/mm/0.dat | sha256sum | cut -d' ' -f1)
+grep -q "^# level-sha256: $hash"$'\r''$' "$rec" || { grep level "$rec"; fail "$rec does not name the hash $hash of its map"; }
+grep -q '^# format: 1'$'\r''$' "$rec" && grep -q '^# physics: 1'$'\r''$' "$rec" ||
+  fail "$rec names no format and rules"
 cp game/lvl/mm/0.dat edited.dat
 printf '[Editor]\r\neditable=1\r\n' >>edited.dat
 "$tools_dir/quorix-replay" --verify edited.dat "$rec" --text-mode >/dev/null 2>verify.txt &&
