@@ -40,7 +40,7 @@ constexpr int REPLAY_FORMAT = 1;
 // The version of the race's rules. Bump it with every change that alters how any recording plays
 // (any proof line), and re-stamp the proofs (scripts/stamp-proofs.sh): a recording of another
 // version is then named as such when it no longer verifies.
-constexpr int REPLAY_PHYSICS = 1;
+constexpr int REPLAY_PHYSICS = 2;
 
 // The longest line read: far above any line a recording writes, so that a damaged file is named
 // at once rather than held.

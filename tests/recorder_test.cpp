@@ -148,7 +148,8 @@ TEST_P(Noted, TheRecordingReplaysToTheLineWrittenWithIt) {
         if (ch != '\r') lf += ch;
     EXPECT_EQ(text.substr(0, text.find("\nfuel ") + 1),
               "# a run of " + std::string(c.name) + "\n# level-sha256: " + sha256Hex(lf) +
-                  "\n# format: 1\n# physics: 1\n# result: " + line + "\n");
+                  "\n# format: 1\n# physics: " + std::to_string(REPLAY_PHYSICS) +
+                  "\n# result: " + line + "\n");
 
     const TestToolRun plain = replayTool("'" + level + "' run.rec");
     EXPECT_EQ(plain.status, 0) << plain.err;
@@ -302,7 +303,8 @@ TEST_F(KeptRun, ANewBestTotalIsKeptForItsMapOnly) {
             EXPECT_EQ(text.substr(0, text.find('\n') + 1), "# map: " + name + "\n");
             // A run on a level made in memory names no level hash.
             EXPECT_NE(text.find("\n# time on the clock it was played on: 30000 ms\n# format: 1\n"
-                                "# physics: 1\n# result: state=4 frames=3 time=0 coins=2/2 "),
+                                "# physics: " + std::to_string(REPLAY_PHYSICS) +
+                                "\n# result: state=4 frames=3 time=0 coins=2/2 "),
                       std::string::npos)
                 << text;
             EXPECT_NE(text.find("\nfuel 50\n1 -\n1 b\n1 left+b\n"), std::string::npos) << text;
