@@ -230,21 +230,23 @@ TEST(ReplayTool, VerifyAcceptsOnlyAFinishedRunThatReplaysToItsOwnLine) {
         {claim + claim + win, 1, "more than one", line + "\n"},
         {"fuel 120\n" + claim, 2, "the fuel must be 0 to 100", ""},
         // Stamped for this map it verifies; for another version of it, it is not played.
-        {"# level-sha256: " + levelHash("corridor.dat") + "\n# format: 1\n# physics: 1\n" + claim +
-             win,
+        {"# level-sha256: " + levelHash("corridor.dat") + "\n# format: 1\n# physics: " + std::to_string(REPLAY_PHYSICS) +
+             "\n" + claim + win,
          0, "", line + "\n"},
         {"# level-sha256: " + levelHash("bend.dat") + "\n" + claim + win, 1,
          "was made for another version of this map", ""},
         // Another version of the rules is named, whether or not the run still holds.
-        {"# physics: 7\n" + claim + win, 0, "recorded under physics version 7", line + "\n"},
-        {"# physics: 7\n" + claimEdited + win, 1, "recorded under physics version 7", line + "\n"},
+        {"# physics: 0\n" + claim + win, 0, "recorded under physics version 0", line + "\n"},
+        {"# physics: 0\n" + claimEdited + win, 1, "recorded under physics version 0", line + "\n"},
     };
     for (const Check& c : checks) {
         testWriteFile("shared.rec", c.text);
         TestToolRun r = replay("--verify " + fixture("corridor.dat") + " shared.rec");
         EXPECT_EQ(r.status, c.status) << c.text << r.err;
         EXPECT_NE(r.err.find(c.message), std::string::npos) << c.text << r.err;
-        if (!*c.message) EXPECT_EQ(r.err.find("physics"), std::string::npos) << r.err;
+        if (!*c.message) {
+            EXPECT_EQ(r.err.find("physics"), std::string::npos) << r.err;
+        }
         EXPECT_EQ(r.out, c.out) << c.text;
     }
     // A run that replays to its line but does not finish the map proves nothing.
@@ -440,7 +442,8 @@ TEST(ReplayTool, StampWritesTheLinesOfTheLevel) {
     const std::string hash = levelHash("corridor.dat");
     const std::string win = testReadFile(FIXTURES + "corridor-win.rec");
     const std::string stamped = "# map: c\n# level-sha256: " + hash +
-                                "\n# format: 1\n# physics: 1\n# result: x\n" + win;
+                                "\n# format: 1\n# physics: " + std::to_string(REPLAY_PHYSICS) +
+                                "\n# result: x\n" + win;
     auto crlf = [](const std::string& text) {
         std::string out;
         for (char c : text)
@@ -453,7 +456,8 @@ TEST(ReplayTool, StampWritesTheLinesOfTheLevel) {
         {"# map: c\n# result: x\n" + win, stamped},
         {"# map: c\n# physics: 0\n# level-sha256: 00\n# result: x\n" + win, stamped},
         {crlf("# map: c\n# result: x\n" + win), crlf(stamped)},
-        {win, "# level-sha256: " + hash + "\n# format: 1\n# physics: 1\n" + win},
+        {win, "# level-sha256: " + hash + "\n# format: 1\n# physics: " +
+                  std::to_string(REPLAY_PHYSICS) + "\n" + win},
     };
     for (const auto& c : cases) {
         testWriteFile("run.rec", c.before);

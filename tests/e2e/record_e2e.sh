@@ -85,7 +85,7 @@ echo "race time: $best_time ms on the player's clock, $replay_time ms on the rep
 # It names the map it was made on: on the map with a setting changed it is refused.
 hash=$(sed 's/\r$//' game/lvl/mm/0.dat | sha256sum | cut -d' ' -f1)
 grep -q "^# level-sha256: $hash"$'\r''$' "$rec" || { grep level "$rec"; fail "$rec does not name the hash $hash of its map"; }
-grep -q '^# format: 1'$'\r''$' "$rec" && grep -q '^# physics: 1'$'\r''$' "$rec" ||
+grep -q '^# format: 1'$'\r''$' "$rec" && grep -q '^# physics: [1-9][0-9]*'$'\r''$' "$rec" ||
   fail "$rec names no format and rules"
 cp game/lvl/mm/0.dat edited.dat
 printf '[Editor]\r\neditable=1\r\n' >>edited.dat
