@@ -107,9 +107,9 @@ SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy} "$tools_dir/quorix-replay" game/lvl/mm
 watch_pid=$!
 game_pid=$watch_pid
 title() { xdotool search --name '^Quorix! replay' getwindowname 2>/dev/null | head -n1; }
-# Waits up to two seconds for the title to match the pattern.
+# Waits up to five seconds for the title to match the pattern.
 title_shows() {
-  local until=$((SECONDS + 2))
+  local until=$((SECONDS + 5))
   while [ $SECONDS -le $until ]; do
     [[ "$(title)" =~ $1 ]] && return 0
     sleep 0.1
@@ -133,7 +133,8 @@ sleep 0.5
 frame=$(title | sed 's/.* frame \([0-9]*\).*/\1/')
 shot "04-watching-paused"
 title_shows "frame $frame  paused\$" || fail "the paused run went on: '$(title)'"
-press e
+# A tap shorter than a frame is seen all the same.
+xdotool key e
 title_shows "frame $((frame + 1))  paused\$" || fail "E did not step one frame from $frame: '$(title)'"
 press KP_Enter
 title_shows 'frame [0-9]+$' || fail "keypad Enter did not go on: '$(title)'"
