@@ -3,6 +3,7 @@
 // frames the README shows as OUT_DIR/<name>.bmp. Node 0 is won by holding thrust, or, with a
 // recording of it, by the recording's keys and tank.
 #include "campaign/savefile.h"
+#include "common/state.h"
 #include "platform/headless.h"
 #include "platform/input.h"
 #include "platform/sound.h"
@@ -10,7 +11,6 @@
 #include "race/level.h"
 #include "shell/game.h"
 #include "shell/setup.h"
-#include "shell/state.h"
 #include "tools/replay/replay.h"
 
 #include <algorithm>
@@ -75,8 +75,7 @@ void onFrame(long frame) {
     const bool wonNodeZero = !sav.results.empty() && sav.results[0].completed == 1;
     // A new game's map with the path towards node 1 chosen: closed until node 0 is won.
     // The script's Down reaches it at frame 368 and its Up at 429.
-    if (!level && game_mainrunning == 1 && game_gm_cselection == 0 && !wonNodeZero &&
-        frame == 400)
+    if (!level && game_mainrunning == 1 && game_gm_cselection == 0 && !wonNodeZero && frame == 400)
         save("newgame");
     if (!level && game_mainrunning == 1 && game_gm_cselection == 0 && wonNodeZero &&
         ++mapFramesAfterRun == 150)
