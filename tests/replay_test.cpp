@@ -360,6 +360,16 @@ TEST_F(Watching, PauseStepSpeedAndRestartKeepTheRunsLine) {
     EXPECT_NE(titleAt(90).find(" 0.000 s "), std::string::npos) << titleAt(90);
 }
 
+// The pause screen the player opened in the run shows as it did, and the run goes on after it.
+TEST_F(Watching, APauseInTheRunPlaysAsRecorded) {
+    ASSERT_TRUE(gameLoadMap(FIXTURES + "box.dat"));
+    std::string error;
+    ASSERT_TRUE(replayReadFile(FIXTURES + "box-pause.rec", run, error)) << error;
+    WatchScript script;
+    script.presses = {{1, KEY_Y}, {3, KEY_Y}, {5, KEY_Y}};
+    EXPECT_EQ(replayFormatLine(replayWatch(run, script.options())), CASES[3].line);
+}
+
 TEST_F(Watching, XLeavesAnUnfinishedRun) {
     WatchScript script;
     // Tick 0 is the look at the keys before the first frame.

@@ -268,6 +268,12 @@ ReplayResult replayWatch(const Recording& recording, const WatchOptions& options
     const int TICKS_PER_FRAME[WATCH_SPEEDS] = {4, 2, 1, 1, 1, 1};
     int waited = 0;
     bool drawn = false;
+    // A pause screen the player opened in the run shows its frames inside the race's update: they
+    // are paced as the race's own.
+    bool updating = false;
+    headlessSetFrameHook([&updating](long) {
+        if (updating) SDL_framerateDelay(gfx_fpsmanager);
+    });
     while (game_levelrunning && consumed(queued) < length) {
         const WatchKeys keys = readKeys();
         const unsigned pressed = (keys.mask & ~held) | keys.taps;
@@ -295,8 +301,10 @@ ReplayResult replayWatch(const Recording& recording, const WatchOptions& options
             frames = PER_TICK[speed];
         }
         for (int k = 0; k < frames && game_levelrunning && consumed(queued) < length; k++) {
+            updating = true;
             cntrlUpdate();
             gameCalculate();
+            updating = false;
             if (k + 1 == frames) {
                 drawFrame(options.ghost);
                 gfxShowScreen();
@@ -329,6 +337,7 @@ ReplayResult replayWatch(const Recording& recording, const WatchOptions& options
         SDL_framerateDelay(gfx_fpsmanager);
     }
     const bool ranOut = left || game_levelrunning != 0 || consumed(queued) > length;
+    headlessSetFrameHook(nullptr);
     SDL_SetEventFilter(nullptr);
     headlessClearKeys();
     const ReplayResult result =
