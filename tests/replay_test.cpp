@@ -151,6 +151,7 @@ TEST(ReplayTool, BadRecordingsAndArguments) {
         {"fuel inf\n", "line 1"},
         {"# format: 2\nfuel 50\n", "line 1: format '2' is not one this reader knows"},
         {"# physics: 1\n# physics: 1\nfuel 50\n", "line 2: a second '# physics: ' line"},
+        {"# quorix-pack: 1\n# level: a.dat\n|>\nfuel 50\n", "line 3: a line of a pack's map"},
         {"# fuel first\nfuel 50\n10 b+jump\n", "line 3: unknown keys 'b+jump'"},
         {"fuel 50\nten b\n", "line 2"},
         {"fuel 50\n-3 b\n", "line 2"},
