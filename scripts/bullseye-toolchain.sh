@@ -7,9 +7,10 @@
 # linker are the build machine's own (binutils of the same target, through -B).
 #
 #   scripts/bullseye-toolchain.sh ARCH DIR     ARCH: arm64 or armhf
-#       DIR/toolchain is made, kept while the package list holds; DIR/apt/apt.conf is the private
-#       apt configuration (bullseye only, the machine's own Debian mirror), which
-#       scripts/debian-sysroot.sh also takes (APT_CONFIG) for a bullseye run-time sysroot.
+#       DIR/toolchain is made, kept while the package list holds. DIR/apt/apt.conf is the private
+#       apt configuration (bullseye, and bookworm for the target only; the machine's own Debian
+#       mirror), DIR/apt/bookworm.conf the same preferring bookworm: scripts/debian-sysroot.sh
+#       takes either (APT_CONFIG) for a run-time sysroot without touching the machine's dpkg.
 #
 # The downloaded packages stay in DIR/apt/archives, so that a second run needs no network.
 set -euo pipefail
@@ -55,6 +56,8 @@ APT::Default-Release "bullseye";
 Acquire::Languages "none";
 Acquire::GzipIndexes "true";
 EOF
+# The same lists with bookworm preferred: the target's run-time libraries of Debian 12 (SDL2 2.26).
+sed 's/^APT::Default-Release .*/APT::Default-Release "bookworm";/' "$apt/apt.conf" >"$apt/bookworm.conf"
 export APT_CONFIG="$apt/apt.conf"
 if ! cmp -s "$apt/etc/sources.list.new" "$apt/etc/sources.list" ||
   [ -z "$(find "$apt/state/lists" -maxdepth 1 -name '*_Packages' -mtime -7 -print -quit)" ]; then
