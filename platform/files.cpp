@@ -112,7 +112,10 @@ bool fileWriteInPlace(const std::string& target, const std::string& bytes, const
 
 } // namespace
 
-bool fileWriteAtomic(const std::string& path, const std::string& data, std::string* problem) {
+namespace {
+
+bool fileWrite(const std::string& path, const std::string& data, std::string* problem,
+               bool inPlace) {
     const std::string bytes = bindTextMode() ? fileTextOut(data) : data;
     const std::string target = fileFollowLinks(path);
     struct stat st;
@@ -139,7 +142,7 @@ bool fileWriteAtomic(const std::string& path, const std::string& data, std::stri
     if (fd < 0) {
         const int err = errno;
         // On a full disk a plain write could cut the old file short: it stays as it is.
-        if (err == ENOSPC || err == EDQUOT)
+        if (err == ENOSPC || err == EDQUOT || !inPlace)
             return fileFail(err, "no temporary file could be made beside it, the old file is kept",
                             problem);
         return fileWriteInPlace(target, bytes, "as no temporary file could be made beside it",
@@ -176,6 +179,16 @@ bool fileWriteAtomic(const std::string& path, const std::string& data, std::stri
         ::close(dfd);
     }
     return true;
+}
+
+} // namespace
+
+bool fileWriteAtomic(const std::string& path, const std::string& data, std::string* problem) {
+    return fileWrite(path, data, problem, true);
+}
+
+bool fileReplaceOrKeep(const std::string& path, const std::string& data, std::string* problem) {
+    return fileWrite(path, data, problem, false);
 }
 
 bool fileMakeFolders(const std::string& path) {

@@ -9,7 +9,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build-sanitize}
-jobs=$(nproc)
+jobs=$(bash scripts/jobs.sh)
 
 # -O1 halves the build time of -O2 and keeps the reports' stacks whole; -g1 gives them lines.
 cmake -S . -B "$build" -DQUORIX_SANITIZE=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo \

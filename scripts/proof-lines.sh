@@ -20,15 +20,24 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 
 if [ "${1:-}" = --compare ]; then
   [ $# -eq 4 ] || { echo "usage: proof-lines.sh --compare NAME REFERENCE.txt OTHER.txt" >&2; exit 2; }
-  name=$2 reference=$3 other=$4
+  name=$2
+  # Copied first, so that either may be a pipe (<(...)), read more than once below.
+  reference=$(mktemp) other=$(mktemp)
+  trap 'rm -f "$reference" "$other"' EXIT
+  cat "$3" >"$reference"
+  cat "$4" >"$other"
   if ! [ -s "$reference" ]; then
-    echo "proof-lines: the reference '$reference' holds no lines" >&2
+    echo "proof-lines: the reference '$3' holds no lines" >&2
     exit 1
   fi
   empty=$(grep -c ' $' "$other" || true)
-  if [ "$empty" -ne 0 ] || ! diff -u "$reference" "$other"; then
-    grep ' $' "$other" | sed 's/^/proof-lines: no line from /' >&2 || true
-    echo "proof-lines: the runs replay differently on $name ($empty without a line)" >&2
+  if [ "$empty" -ne 0 ] || ! cmp -s "$reference" "$other"; then
+    # The first differences and the first runs without a line; the counts say how many in all.
+    diff -u "$reference" "$other" | head -n 60 || true
+    grep ' $' "$other" | head -n 10 | sed 's/^/proof-lines: no line from /' >&2 || true
+    changed=$(diff "$reference" "$other" | grep -c '^>' || true)
+    echo "proof-lines: the runs replay differently on $name:" \
+      "$changed of $(wc -l <"$other") lines differ, $empty without a line" >&2
     exit 1
   fi
   echo "proof-lines: all $(wc -l <"$other") lines identical on $name"

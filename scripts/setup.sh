@@ -17,8 +17,8 @@ if [ "$what" = game ]; then
   testing=()
   [ -f build/CMakeCache.txt ] || testing=(-DBUILD_TESTING=OFF)
   cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo "${testing[@]}"
-  cmake --build build -j"$(nproc)" --target quorix-desktop media run_content
+  cmake --build build -j"$(bash scripts/jobs.sh)" --target quorix-desktop media run_content
 else
   cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON
-  cmake --build build -j"$(nproc)"
+  cmake --build build -j"$(bash scripts/jobs.sh)"
 fi
