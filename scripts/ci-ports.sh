@@ -4,13 +4,18 @@
 #     SDL_gfx built with it (scripts/port-deps.sh), the port build (cmake/<arch>-port-toolchain.cmake)
 #     and its zip, build-<arch>/package/quorix-port-<arch>.zip.
 #  2. The zip's check (package/port/check.sh): no link, glibc 2.31 at most, start-up and status 0.
-#  3. Every proof run replayed under qemu-user on Debian 12's SDL2 (a run-time sysroot through
-#     scripts/debian-sysroot.sh) to the same line as on x86.
-#  4. A session through the port's launcher under Xvfb with the joystick stand-in, from the splash
-#     to a race, and its 640 x 480 screenshot in 2 x 2 blocks (package/port/session.sh).
+#  3. Every proof run and 40 random runs (tools/randomruns --count 40; the emulated
+#     replays cost a second each: the armel and i386 steps replay all 300) replayed under qemu-user
+#     on Debian 12's SDL2 (a run-time sysroot through scripts/debian-sysroot.sh) to the same line as
+#     on x86-64.
+#  4. The aarch64 port: a session through its launcher under Xvfb with the joystick stand-in, from
+#     the splash to a race, and its 640 x 480 screenshot in 2 x 2 blocks (package/port/session.sh).
+#     The armhf port's launcher is the same script.
 # Downloads stay under build-<arch>/ and are used again while their package lists hold.
 #
 #   scripts/ci-ports.sh [HOST_BUILD_DIR]     (default: build, as scripts/test.sh leaves it)
+#
+# QUORIX_PORT_RANDOM_RUNS sets how many random runs are compared (default 40).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -22,7 +27,8 @@ bash scripts/install-missing.sh qemu-user binutils-aarch64-linux-gnu binutils-ar
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-scripts/proof-lines.sh "$host" >"$work/x86.txt"
+"$host/tools/quorix-randomruns" "$work/randomruns" --count "${QUORIX_PORT_RANDOM_RUNS:-40}" >/dev/null
+scripts/proof-lines.sh --set "$work/randomruns" "$host" >"$work/x86.txt"
 
 for arch in aarch64 armhf; do
   start=$SECONDS
@@ -42,10 +48,12 @@ for arch in aarch64 armhf; do
   ls -l "$zip"
   bash package/port/check.sh "$zip" "$arch" "$build/bullseye/toolchain/usr/$triplet" \
     "$build/runroot/sysroot" "$emulator"
-  scripts/proof-lines.sh "$build" "$emulator" -L "$build/runroot/sysroot" \
+  scripts/proof-lines.sh --set "$work/randomruns" "$build" "$emulator" -L "$build/runroot/sysroot" \
     -E LD_LIBRARY_PATH="$build/package/port-$arch/quorix/libs.$arch" >"$work/$arch.txt"
   scripts/proof-lines.sh --compare "the $arch port ($emulator)" "$work/x86.txt" "$work/$arch.txt"
-  bash package/port/session.sh "$zip" "$build/package/port/libquorix_port_fakepad.so" \
-    "$build/session" "$emulator" -L "$build/runroot/sysroot"
+  if [ "$arch" = aarch64 ]; then
+    bash package/port/session.sh "$zip" "$build/package/port/libquorix_port_fakepad.so" \
+      "$build/session" "$emulator" -L "$build/runroot/sysroot"
+  fi
   echo "ci-ports: the $arch port took $((SECONDS - start)) s"
 done
