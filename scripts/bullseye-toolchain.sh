@@ -55,6 +55,7 @@ APT::Architectures { "amd64"; "$arch"; };
 APT::Default-Release "bullseye";
 Acquire::Languages "none";
 Acquire::GzipIndexes "true";
+APT::Sandbox::User "root";
 EOF
 # The same lists with bookworm preferred: the target's run-time libraries of Debian 12 (SDL2 2.26).
 sed 's/^APT::Default-Release .*/APT::Default-Release "bookworm";/' "$apt/apt.conf" >"$apt/bookworm.conf"

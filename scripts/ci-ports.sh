@@ -48,8 +48,11 @@ for arch in aarch64 armhf; do
   ls -l "$zip"
   bash package/port/check.sh "$zip" "$arch" "$build/bullseye/toolchain/usr/$triplet" \
     "$build/runroot/sysroot" "$emulator"
+  # SDL2's software renderer straight away: a fifth less of the emulated replays' time than the
+  # renderers it tries first under the dummy driver.
   scripts/proof-lines.sh --set "$work/randomruns" "$build" "$emulator" -L "$build/runroot/sysroot" \
-    -E LD_LIBRARY_PATH="$build/package/port-$arch/quorix/libs.$arch" >"$work/$arch.txt"
+    -E LD_LIBRARY_PATH="$build/package/port-$arch/quorix/libs.$arch" -E SDL_RENDER_DRIVER=software \
+    >"$work/$arch.txt"
   scripts/proof-lines.sh --compare "the $arch port ($emulator)" "$work/x86.txt" "$work/$arch.txt"
   if [ "$arch" = aarch64 ]; then
     bash package/port/session.sh "$zip" "$build/package/port/libquorix_port_fakepad.so" \

@@ -95,7 +95,12 @@ press() {
   sleep 0.3
 }
 
-SDL_AUDIODRIVER=dummy sh "$work/port/Quorix.sh" &
+# The firmware's pad mapping given as a file, as newer firmware does: the launcher hands it on in
+# SDL_GAMECONTROLLERCONFIG, which every SDL2 reads.
+mapping="03000000515100005041000000000000,Quorix stand-in pad,a:b0,b:b1,x:b2,y:b3,platform:Linux,"
+echo "$mapping" >"$work/gamecontrollerdb.txt"
+SDL_AUDIODRIVER=dummy SDL_GAMECONTROLLERCONFIG_FILE=$work/gamecontrollerdb.txt \
+  SDL_GAMECONTROLLERCONFIG="" sh "$work/port/Quorix.sh" &
 game_pid=$!
 
 # On the device the full-screen window is the whole screen; Xvfb has no window manager to make it
@@ -172,7 +177,8 @@ differ=$(compare -metric AE "$out_dir/05-race.png" "$work/blocks.png" null: 2>&1
 # What the launcher gave the program, and where it started it.
 env_file=$port/launcher-env.txt
 [ "$(cat "$port/launcher-pwd.txt")" = "$port" ] || fail "the launcher did not start the game in quorix/"
-for want in SDL12COMPAT_SCALE_METHOD=nearest SDL12COMPAT_USE_GAME_CONTROLLERS=1; do
+for want in SDL12COMPAT_SCALE_METHOD=nearest SDL12COMPAT_USE_GAME_CONTROLLERS=1 \
+  "SDL_GAMECONTROLLERCONFIG=$mapping"; do
   grep -qxF "$want" "$env_file" || fail "the launcher did not set $want"
 done
 grep -q "^LD_LIBRARY_PATH=$port/libs\.[a-z0-9]*\(:\|$\)" "$env_file" ||
