@@ -2,19 +2,20 @@
 // totals, and starting a node's level. Also the heads-up display both map screens draw.
 #include "campaign/galaxymap.h"
 #include "campaign/mainmap.h"
+#include "campaign/playedmap.h"
 #include "campaign/savefile.h"
 #include "campaign/sidequests.h"
-#include "frontend/story.h"
+#include "campaign/textpages.h"
+#include "common/media.h"
+#include "common/notice.h"
+#include "common/stars.h"
+#include "common/state.h"
 #include "platform/input.h"
 #include "platform/sound.h"
 #include "platform/video.h"
 #include "race/geometry.h"
 #include "race/level.h"
 #include "race/mathfn.h"
-#include "shell/media.h"
-#include "shell/notice.h"
-#include "shell/stars.h"
-#include "shell/state.h"
 
 #include <climits>
 #include <cmath>
@@ -82,7 +83,7 @@ const MapResult& nodeResult(int i) {
 }
 
 std::string levelPath(int i) {
-    return "game/lvl/mm/" + std::to_string(i) + ".dat";
+    return gameCampaignLevelPath(i);
 }
 
 SDL_Surface* medalIcon(int medal) {

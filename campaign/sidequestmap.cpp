@@ -2,15 +2,16 @@
 // difficulty.
 #include "campaign/sidequestmap.h"
 #include "campaign/galaxymap.h"
+#include "campaign/playedmap.h"
 #include "campaign/savefile.h"
 #include "campaign/sidequests.h"
+#include "common/media.h"
+#include "common/stars.h"
+#include "common/state.h"
 #include "platform/input.h"
 #include "platform/sound.h"
 #include "platform/video.h"
 #include "race/level.h"
-#include "shell/media.h"
-#include "shell/stars.h"
-#include "shell/state.h"
 
 #include <algorithm>
 #include <string>
@@ -41,7 +42,7 @@ int screenH() {
 }
 
 std::string levelPath(int i) {
-    return "game/lvl/sq/" + sqlist.items[size_t(i)].name + ".dat";
+    return gameSidequestLevelPath(sqlist.items[size_t(i)].name);
 }
 
 const MapResult& questResult(int i) {

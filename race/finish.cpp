@@ -1,20 +1,13 @@
 // The finish screen of campaign and sidequest runs: the verdict, the scores and their records.
 #include "race/finish.h"
-#include "campaign/mainmap.h"
-#include "campaign/savefile.h"
-#include "campaign/sidequests.h"
+#include "common/media.h"
+#include "common/state.h"
 #include "platform/input.h"
 #include "platform/sound.h"
 #include "platform/video.h"
 #include "race/level.h"
-#include "race/recorder.h"
 #include "race/scoring.h"
-#include "shell/media.h"
-#include "shell/notice.h"
-#include "shell/state.h"
 
-#include <cstdio>
-#include <ctime>
 
 static const Uint32 FINISH_WHITE = 0xFFFFFFFF;
 
@@ -24,10 +17,6 @@ template <typename... Args> static std::string finishFormat(const char* format, 
     std::string s(size_t(n), '\0');
     std::snprintf(&s[0], s.size() + 1, format, args...);
     return s;
-}
-
-static void finishCentred(int centre, int y, const std::string& text) {
-    gfxDrawString(gfx_screen, centre - 4 * int(text.size()), y, text, FINISH_WHITE);
 }
 
 static SDL_Surface* finishMedalPicture(int medal) {
@@ -71,16 +60,16 @@ struct FinishColumn {
 };
 
 static void finishDrawColumn(const FinishColumn& c, int m, int r1, int r2, int r3) {
-    finishCentred(m, 58, c.label);
+    gfxDrawCentred(gfx_screen, m, 58, c.label, FINISH_WHITE);
     finishFlank(c.icon, m, 58, c.label);
     finishDrawMedal(c.medal, m, 62);
-    finishCentred(m, r1, c.value);
+    gfxDrawCentred(gfx_screen, m, r1, c.value, FINISH_WHITE);
     if (c.record) {
         gfxDrawSprite(gfx_screen, media.small_top, nullptr, m - 20, r2);
         gfxDrawSprite(gfx_screen, media.small_top, nullptr, m + 12, r2);
     }
     gfxDrawString(gfx_screen, m - 4, r2, "=", FINISH_WHITE);
-    finishCentred(m, r3, std::to_string(c.points));
+    gfxDrawCentred(gfx_screen, m, r3, std::to_string(c.points), FINISH_WHITE);
 }
 
 static const char* finishVerdict(const FinishView& v) {
@@ -102,7 +91,7 @@ static void finishDrawFinished(const FinishView& v) {
     gfxDrawLine(s, 15, 43, W - 16, 43, FINISH_WHITE);
     gfxDrawLine(s, 15, H - 33, W - 16, H - 33, FINISH_WHITE);
 
-    finishCentred(W / 2, 25, "You finished '" + v.name + "'");
+    gfxDrawCentred(gfx_screen, W / 2, 25, "You finished '" + v.name + "'", FINISH_WHITE);
 
     const int m1 = (W - 30) / 6 + 15, m2 = (3 * W - 90) / 6 + 15, m3 = (5 * W - 150) / 6 + 15;
     const int r1 = (H - 137) / 4 + 68, r2 = (H - 137) / 2 + 68, r3 = ((H - 137) / 2) * 3 / 2 + 68;
@@ -119,7 +108,7 @@ static void finishDrawFinished(const FinishView& v) {
                      m3, r1, r2, r3);
 
     const std::string total = "Total points: " + std::to_string(r.totalResult);
-    finishCentred(W / 2, H - 57, total);
+    gfxDrawCentred(gfx_screen, W / 2, H - 57, total, FINISH_WHITE);
     if (rec && r.totalResult == rec->bestPoints) finishFlank(media.small_top, W / 2, H - 57, total);
     finishDrawMedal(r.totalMedal, W / 2, H - 51);
 
@@ -146,8 +135,8 @@ static void finishDrawFailed(const FinishView& v) {
     const int W = s->w, H = s->h;
     gfxDrawRectangle(s, 15, 15, W - 30, H - 30, FINISH_WHITE);
     gfxDrawLine(s, 15, 43, W - 16, 43, FINISH_WHITE);
-    finishCentred(W / 2, 25, "You failed on " + v.name + "!");
-    finishCentred(W / 2, H / 2 + 10, finishCause(v.state));
+    gfxDrawCentred(gfx_screen, W / 2, 25, "You failed on " + v.name + "!", FINISH_WHITE);
+    gfxDrawCentred(gfx_screen, W / 2, H / 2 + 10, finishCause(v.state), FINISH_WHITE);
 }
 
 void gameDrawFinishScreen(const FinishView& view) {
@@ -175,54 +164,6 @@ void gameRunFinishScreen(const FinishView& view) {
     }
 }
 
-// The record and display name of the map just played, as the map screens chose it.
-static MapResult* finishRecord(std::string& name) {
-    if (game_gm_cselection == 0) {
-        const int i = game_mm_lastmap;
-        if (i >= 0 && i < int(mainmap.entries.size())) name = mainmap.entries[size_t(i)].name;
-        if (i >= 0 && i < int(sav.results.size())) return &sav.results[size_t(i)];
-    } else {
-        const int i = game_sq_lastmap;
-        if (i >= 0 && i < int(sqlist.items.size())) name = sqlist.items[size_t(i)].name;
-        if (i >= 0 && i < int(sav2.size())) return &sav2[size_t(i)];
-    }
-    return nullptr;
-}
-
-// A run that sets a new best total keeps its recording beside the saves, under the map's own
-// name. A failed write costs nothing else: the save is already made.
-static void finishKeepRecording(const FinishView& view) {
-    if (!recHeld()) return;
-    std::string path, level;
-    if (game_gm_cselection == 0) {
-        path = recCampaignPath(game_mm_lastmap);
-        level = "game/lvl/mm/" + std::to_string(game_mm_lastmap) + ".dat";
-    } else if (game_sq_lastmap >= 0 && game_sq_lastmap < int(sqlist.items.size())) {
-        const std::string& file = sqlist.items[size_t(game_sq_lastmap)].name;
-        path = recSidequestPath(file);
-        level = "game/lvl/sq/" + file + ".dat";
-    } else {
-        return;
-    }
-    char date[64] = "";
-    const std::time_t now = std::time(nullptr);
-    std::tm utc{};
-    if (gmtime_r(&now, &utc)) std::strftime(date, sizeof date, "%Y-%m-%d %H:%M:%S UTC", &utc);
-    const std::vector<std::string> about = {
-        "map: " + view.name + " (" + level + ")",
-        std::string("date: ") + date,
-        "time on the clock it was played on: " + std::to_string(lvl.time) + " ms",
-    };
-    std::string problem;
-    if (recWrite(path, about, problem)) return;
-    std::fprintf(stderr, "'gameMapFinishScreen()': '%s' couldn't be written: %s!\n", path.c_str(),
-                 problem.c_str());
-    gameShowNotice("Not saved!",
-                   "The recording of your best run couldn't be saved. '" + path + "': " + problem +
-                       ".",
-                   [&view] { gameDrawFinishScreen(view); });
-}
-
 int gameFinishRun(ScoreResult& score) {
     const int state = lvl.state;
     if (state == STATE_FINISHED)
@@ -236,39 +177,4 @@ int gameFinishRun(ScoreResult& score) {
         scoreStore(score, lvl);
     }
     return 1;
-}
-
-void gameMapFinishScreen() {
-    ScoreResult score{};
-    if (!gameFinishRun(score)) {
-        recClear();
-        return;
-    }
-
-    const int state = lvl.state;
-    FinishView view{};
-    view.state = state;
-    view.coinCount = lvl.coinCount;
-    view.completeMedal = lvl.completeMedal;
-    MapResult* record = finishRecord(view.name);
-    view.record = record;
-    if (state == STATE_FINISHED) {
-        view.score = &score;
-        std::string problem;
-        if (record) {
-            const bool best = score.totalResult > record->bestPoints || record->bestPoints == -1;
-            gameMergeResult(*record, score, lvl.completeMedal);
-            // The results stay in memory and go with the next save that works.
-            if (!gameSaveSav(&problem))
-                gameShowNotice("Not saved!", "Your results couldn't be saved. " + problem,
-                               [&view] { gameDrawFinishScreen(view); });
-            if (best) finishKeepRecording(view);
-        } else {
-            // Saving without the record would write the files without this map's results.
-            std::fprintf(stderr, "'gameMapFinishScreen()': the map played has no result record; "
-                                 "the run is not saved!\n");
-        }
-    }
-    recClear();
-    gameRunFinishScreen(view);
 }

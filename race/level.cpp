@@ -2,13 +2,13 @@
 // byte under the build's line rule, and the set-up of a run.
 #include "race/level.h"
 
+#include "common/state.h"
 #include "data/ini.h"
 #include "platform/binding.h"
 #include "platform/files.h"
 #include "race/blocks.h"
 #include "race/geometry.h"
 #include "race/sha256.h"
-#include "shell/state.h"
 
 #include <cstdio>
 

@@ -1,11 +1,11 @@
 // Noting the run being played as a recording, and writing it with the result it replays to.
 #include "race/recorder.h"
 
+#include "common/state.h"
 #include "platform/binding.h"
 #include "platform/files.h"
 #include "platform/input.h"
 #include "race/level.h"
-#include "shell/state.h"
 
 #include <cerrno>
 #include <cstring>

@@ -1,12 +1,12 @@
 // Level files: the grid under both line rules, the settings, the start block, and the files the
 // loader refuses.
+#include "common/state.h"
 #include "data/ini.h"
 #include "platform/binding.h"
 #include "platform/headless.h"
 #include "race/collision.h"
 #include "race/geometry.h"
 #include "race/level.h"
-#include "shell/state.h"
 #include "tests/support/testsupport.h"
 
 #include <gtest/gtest.h>

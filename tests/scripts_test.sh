@@ -5,7 +5,7 @@
 #   scripts_test.sh SOURCE_DIR
 set -u
 src=$1
-work=$(mktemp -d)
+work=$(mktemp -d) || exit 1
 trap 'rm -rf "$work"' EXIT
 cd "$work" || exit 1
 fail=0

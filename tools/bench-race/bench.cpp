@@ -9,6 +9,7 @@
 // quorix-bench-race --map worst|typical|checker|glide|runway --screen WxH [--frames N]
 //                   [--first F] [--physics]
 // quorix-bench-race --scene NAME --screen WxH [--frames N] [--first F]     (--list for the names)
+#include "campaign/playedmap.h"
 #include "tools/replay/replay.h"
 
 #include "campaign/fuelmenu.h"
@@ -25,6 +26,9 @@
 #include "shell/game.h"
 #include "shell/setup.h"
 
+#include "common/media.h"
+#include "common/stars.h"
+#include "common/state.h"
 #include "platform/binding.h"
 #include "platform/headless.h"
 #include "platform/input.h"
@@ -32,9 +36,6 @@
 #include "race/level.h"
 #include "race/physics.h"
 #include "race/render.h"
-#include "shell/media.h"
-#include "shell/stars.h"
-#include "shell/state.h"
 
 #include <SDL_mixer.h>
 #include <chrono>
