@@ -23,7 +23,7 @@ host=$(cd "${1:-build}" && pwd)
 jobs=$(nproc)
 
 bash scripts/install-missing.sh qemu-user binutils-aarch64-linux-gnu binutils-arm-linux-gnueabihf \
-  xvfb x11-utils xdotool imagemagick unzip zip
+  xvfb x11-utils xdotool imagemagick unzip
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
