@@ -4,6 +4,7 @@
 #include "campaign/sidequests.h"
 #include "editor/browser.h"
 #include "editor/canvas.h"
+#include "platform/files.h"
 #include "platform/input.h"
 #include "platform/sound.h"
 #include "platform/video.h"
@@ -317,10 +318,10 @@ void valueRename(const ValueMenu& m) {
         std::remove(editor_mappath.c_str());
     // Only the map's own file moves; a new map that found void.dat taken has none yet. Its best
     // run's recording goes with it.
-    editor_ownfile = editor_ownfile && std::rename(oldPath.c_str(), editor_mappath.c_str()) == 0;
+    editor_ownfile = editor_ownfile && fileRename(oldPath, editor_mappath);
     if (editor_ownfile) {
         const std::string oldRec = recSidequestPath(m.oldName), newRec = recSidequestPath(lvl.name);
-        if (std::rename(oldRec.c_str(), newRec.c_str()) != 0 && errno != ENOENT)
+        if (!fileRename(oldRec, newRec) && errno != ENOENT)
             std::fprintf(stderr,
                          "'editorValuemenu()': the recording '%s' couldn't be moved to "
                          "'%s' (%s)!\n",

@@ -181,7 +181,7 @@ TEST(ProgramTest, SplashThenMenuExitEndsWithStatusZeroThroughTheExitHandler) {
     // The main menu's Exit returns from main (status 0 + 10); terminate has run by then and
     // closed the streams, which does not change the status.
     EXPECT_EQ(status, 10);
-    std::string text = testReadFile("stdout.txt");
+    std::string text = testReadText("stdout.txt");
     EXPECT_NE(text.find("'gfxInit()' done!\n"), std::string::npos);
     EXPECT_NE(text.find("'cntrlInit()' done!\n"), std::string::npos);
 }

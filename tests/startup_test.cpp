@@ -44,6 +44,7 @@ void openDummyScreen(const char* audio = "dummy") {
 } // namespace
 
 TEST(StartupTest, WithoutADisplayTheProgramSaysSoAndEndsWithStatusOne) {
+    if (const char* why = testCannotApply(TestNeed::X11Display)) GTEST_SKIP() << why;
     testEnterTempDir(true);
     std::string err;
     const int status = testInChild(
