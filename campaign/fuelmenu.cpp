@@ -3,6 +3,7 @@
 #include "platform/input.h"
 #include "platform/sound.h"
 #include "platform/video.h"
+#include "race/blocks.h"
 #include "race/geometry.h"
 #include "race/level.h"
 #include "shell/media.h"
@@ -31,10 +32,10 @@ SDL_Surface* gameFuelPlan(int cell) {
         const std::vector<char>& column = lvl.grid[size_t(x)];
         for (int y = 0; y < rows && y < int(column.size()); y++) {
             const char b = column[size_t(y)];
-            const bool wall = b == 'R' || b == 'G' || b == 'B' || b == 'W';
+            const bool wall = blockWallColour(b) >= 0;
             gfxDrawFilledRectangle(plan, x * cell, y * cell, cell, cell,
                                    wall ? FUEL_WHITE : FUEL_BLACK);
-            if (b == '>' || b == '<')
+            if (b == BLOCK_START || b == BLOCK_FINISH)
                 gfxDrawFilledRectangle(plan, x * cell, y * cell, cell, cell, FUEL_RED);
         }
     }

@@ -10,6 +10,7 @@
 #include "platform/video.h"
 #include "race/geometry.h"
 #include "race/level.h"
+#include "race/mathfn.h"
 #include "shell/media.h"
 #include "shell/notice.h"
 #include "shell/stars.h"
@@ -290,8 +291,8 @@ void galaxyDrawGraph() {
         for (int t : e.paths) {
             if (!nodeExists(t)) continue;
             const MainMapEntry& to = node(t);
-            const double a = geoStandartAngle(std::atan2(double(e.y - to.y), double(to.x - e.x)));
-            const double c = std::cos(a), s = std::sin(a);
+            const double a = geoStandartAngle(geoAtan2(double(e.y - to.y), double(to.x - e.x)));
+            const double c = geoCos(a), s = geoSin(a);
             gfxDrawLine(gfx_screen, int(toScreenX(e.x + 24 * c)), int(toScreenY(e.y - 24 * s)),
                         int(toScreenX(to.x - 24 * c)), int(toScreenY(to.y + 24 * s)), PATH_GREY);
         }
@@ -310,9 +311,9 @@ void galaxyDrawCursor() {
     const int chosen = chosenNode();
     if (!nodeExists(chosen)) return;
     const MainMapEntry& to = node(chosen);
-    const double a = geoStandartAngle(std::atan2(double(c.y - to.y), double(to.x - c.x)));
-    const double px = c.x + std::cos(a) * (pictureW(media.map_node) / 2 + 15);
-    const double py = c.y - std::sin(a) * (pictureH(media.map_node) / 2 + 15);
+    const double a = geoStandartAngle(geoAtan2(double(c.y - to.y), double(to.x - c.x)));
+    const double px = c.x + geoCos(a) * (pictureW(media.map_node) / 2 + 15);
+    const double py = c.y - geoSin(a) * (pictureH(media.map_node) / 2 + 15);
     gameMapDrawCentred(nodeOpen(chosen) ? media.map_pathopen : media.map_pathclosed, px, py);
 }
 

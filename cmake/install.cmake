@@ -15,6 +15,26 @@ configure_file(${CMAKE_SOURCE_DIR}/desktop/org.quorix.quorix.metainfo.xml.in
                ${QUORIX_DESKTOP_OUT}/org.quorix.quorix.metainfo.xml @ONLY)
 configure_file(${CMAKE_SOURCE_DIR}/desktop/changelog.in ${QUORIX_DESKTOP_OUT}/changelog @ONLY)
 
+# The package's copyright file: desktop/copyright's paragraphs, then the full texts of the two
+# licences from LICENSES/, in the indented form Debian's machine-readable format wants.
+set(QUORIX_COPYRIGHT_TEXT "")
+file(READ ${CMAKE_SOURCE_DIR}/desktop/copyright QUORIX_COPYRIGHT_TEXT)
+foreach(licence Expat:MIT CC-BY-4.0:CC-BY-4.0)
+  string(REPLACE ":" ";" licence ${licence})
+  list(GET licence 0 name)
+  list(GET licence 1 file)
+  file(READ ${CMAKE_SOURCE_DIR}/LICENSES/${file}.txt text)
+  string(STRIP "${text}" text)
+  string(REPLACE "\n" "\n " text " ${text}")
+  # Twice, for runs of empty lines.
+  string(REPLACE "\n \n" "\n .\n" text "${text}")
+  string(REPLACE "\n \n" "\n .\n" text "${text}")
+  string(APPEND QUORIX_COPYRIGHT_TEXT "\nLicense: ${name}\n${text}\n")
+endforeach()
+file(WRITE ${QUORIX_DESKTOP_OUT}/copyright "${QUORIX_COPYRIGHT_TEXT}")
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/desktop/copyright
+             ${CMAKE_SOURCE_DIR}/LICENSES/MIT.txt ${CMAKE_SOURCE_DIR}/LICENSES/CC-BY-4.0.txt)
+
 # Manual pages and the changelog are shipped compressed, without time stamps.
 set(QUORIX_GZ_OUTPUTS ${QUORIX_DESKTOP_OUT}/quorix.6.gz ${QUORIX_DESKTOP_OUT}/changelog.gz)
 add_custom_command(OUTPUT ${QUORIX_GZ_OUTPUTS}
@@ -37,7 +57,7 @@ install(FILES ${QUORIX_DESKTOP_OUT}/org.quorix.quorix.metainfo.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES ${QUORIX_DESKTOP_OUT}/quorix.6.gz ${QUORIX_DESKTOP_OUT}/quorix-desktop.6.gz
         DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
-install(FILES ${CMAKE_SOURCE_DIR}/desktop/copyright ${QUORIX_DESKTOP_OUT}/changelog.gz
+install(FILES ${QUORIX_DESKTOP_OUT}/copyright ${QUORIX_DESKTOP_OUT}/changelog.gz
         DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/quorix)
 
 set(CPACK_GENERATOR DEB)

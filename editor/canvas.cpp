@@ -6,6 +6,7 @@
 #include "platform/input.h"
 #include "platform/sound.h"
 #include "platform/video.h"
+#include "race/blocks.h"
 #include "race/level.h"
 #include "race/render.h"
 #include "shell/media.h"
@@ -18,7 +19,7 @@ int editor_maploaded = 0;
 std::string editor_mappath;
 int editor_ownfile = 0;
 
-const char EDITOR_PALETTE[] = "/RGBW$+-#><";
+static_assert(EDITOR_BLOCKS == BLOCK_TYPE_COUNT, "the editor offers every block type");
 
 static const Uint32 CANVAS_WHITE = 0xFFFFFFFF;
 
@@ -47,7 +48,7 @@ static char* canvasCell() {
 static bool canvasOtherFinish(const char* cell) {
     for (std::vector<char>& column : lvl.grid)
         for (char& c : column)
-            if (c == '<' && &c != cell) return true;
+            if (c == BLOCK_FINISH && &c != cell) return true;
     return false;
 }
 
@@ -55,42 +56,22 @@ void editorPaint(int paintReady, int bHeld, int xHeld) {
     char* cell = canvasCell();
     if (!cell || !paintReady) return;
     const int block = editor_cursor.block < EDITOR_BLOCKS ? editor_cursor.block : 0;
-    const char k = EDITOR_PALETTE[block];
+    const char k = BLOCK_TYPES[block].code;
     // Each rule sees the cell as the rules before it left it.
-    if (bHeld && *cell != '>' && *cell != '<') *cell = k;
-    if (xHeld && *cell != '>' && *cell != '<') *cell = '/';
-    if (bHeld && k == '>') {
+    if (bHeld && *cell != BLOCK_START && *cell != BLOCK_FINISH) *cell = k;
+    if (xHeld && *cell != BLOCK_START && *cell != BLOCK_FINISH) *cell = BLOCK_EMPTY;
+    if (bHeld && k == BLOCK_START) {
         for (std::vector<char>& column : lvl.grid)
             for (char& c : column)
-                if (c == '>') c = '/';
-        *cell = '>';
+                if (c == BLOCK_START) c = BLOCK_EMPTY;
+        *cell = BLOCK_START;
     }
-    if (bHeld && *cell == '<' && canvasOtherFinish(cell)) *cell = k;
-    if (xHeld && *cell == '<' && canvasOtherFinish(cell)) *cell = '/';
+    if (bHeld && *cell == BLOCK_FINISH && canvasOtherFinish(cell)) *cell = k;
+    if (xHeld && *cell == BLOCK_FINISH && canvasOtherFinish(cell)) *cell = BLOCK_EMPTY;
 }
 
 SDL_Surface* editorBlockPicture(int block) {
-    switch (block) {
-    case 1:
-    case 2:
-    case 3:
-    case 4:
-        return media.block_colours[block - 1];
-    case 5:
-        return media.block_coin;
-    case 6:
-        return media.block_plus;
-    case 7:
-        return media.block_minus;
-    case 8:
-        return media.block_killer;
-    case 9:
-        return media.block_pstart;
-    case 10:
-        return media.block_pfinish;
-    default:
-        return nullptr;
-    }
+    return block >= 0 && block < EDITOR_BLOCKS ? blockPicture(BLOCK_TYPES[block]) : nullptr;
 }
 
 // Moves by whole blocks; the clicks are decided before the cursor moves.

@@ -10,7 +10,7 @@ struct KeyState;
 struct EditorCursor {
     int x, y;            // block column and row, inside the map
     double drawX, drawY; // drawn position in map pixels, gliding toward x * 24, y * 24
-    Uint8 block;         // index into EDITOR_PALETTE
+    Uint8 block;         // row of BLOCK_TYPES (race/blocks.h)
 };
 
 extern EditorCursor editor_cursor;
@@ -21,8 +21,7 @@ extern std::string editor_mappath; // file of the map under edit, empty until th
 // map), so that renaming the map may move it; 0 when that file belongs to another map.
 extern int editor_ownfile;
 
-// Block codes the editor offers, in the order L and R step through them.
-extern const char EDITOR_PALETTE[];
+// The editor offers every block type, in the table's order.
 enum { EDITOR_BLOCKS = 11 };
 
 // Cursor on block (0, 0) and the camera on its centre; the chosen block stays.

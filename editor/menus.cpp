@@ -11,6 +11,7 @@
 #include "platform/input.h"
 #include "platform/sound.h"
 #include "platform/video.h"
+#include "race/blocks.h"
 #include "race/level.h"
 #include "shell/media.h"
 #include "shell/notice.h"
@@ -216,7 +217,7 @@ void menuBlankLevel() {
     lvl = Level{};
     lvl.w = 1;
     lvl.h = 1;
-    lvl.grid.assign(1, std::vector<char>(1, '/'));
+    lvl.grid.assign(1, std::vector<char>(1, BLOCK_EMPTY));
 }
 
 } // namespace
@@ -242,8 +243,8 @@ void editorLoadVoidMap() {
     editor_ownfile = taken ? 0 : 1;
     editorValuemenu();
     if (lvl.w >= 2 && lvl.h >= 2 && int(lvl.grid.size()) >= 2 && lvl.grid[1].size() >= 2) {
-        lvl.grid[0][0] = '>';
-        lvl.grid[1][1] = '<';
+        lvl.grid[0][0] = BLOCK_START;
+        lvl.grid[1][1] = BLOCK_FINISH;
     }
 }
 

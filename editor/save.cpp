@@ -6,19 +6,19 @@
 #include "editor/canvas.h"
 #include "platform/binding.h"
 #include "platform/files.h"
+#include "race/blocks.h"
 #include "race/level.h"
 
 #include <cstdio>
-#include <cstring>
 
 namespace {
 
 // Any byte that is no block code reads as empty; writing it as '/' keeps a stray line break or
 // '[' of a damaged map from breaking the rows or starting the settings early.
 char saveCode(int x, int y) {
-    if (x >= int(lvl.grid.size()) || y >= int(lvl.grid[size_t(x)].size())) return '/';
+    if (x >= int(lvl.grid.size()) || y >= int(lvl.grid[size_t(x)].size())) return BLOCK_EMPTY;
     const char c = lvl.grid[size_t(x)][size_t(y)];
-    return std::strchr(EDITOR_PALETTE, c) && c != '\0' ? c : '/';
+    return blockType(c) ? c : BLOCK_EMPTY;
 }
 
 } // namespace

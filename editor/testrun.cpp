@@ -4,6 +4,7 @@
 #include "campaign/fuelmenu.h"
 #include "platform/input.h"
 #include "platform/video.h"
+#include "race/blocks.h"
 #include "race/level.h"
 #include "race/physics.h"
 #include "race/render.h"
@@ -19,11 +20,11 @@ void editorTestrun() {
     for (int x = 0; x < lvl.w && x < int(lvl.grid.size()); x++) {
         const std::vector<char>& column = lvl.grid[size_t(x)];
         for (int y = 0; y < lvl.h && y < int(column.size()); y++) {
-            if (column[size_t(y)] == '>') {
+            if (column[size_t(y)] == BLOCK_START) {
                 player.startX = x;
                 player.startY = y;
             }
-            if (column[size_t(y)] == '$') {
+            if (column[size_t(y)] == BLOCK_COIN) {
                 lvl.coinCount++;
                 coinX.push_back(x);
                 coinY.push_back(y);
@@ -44,5 +45,5 @@ void editorTestrun() {
     editorMapFinishScreen();
 
     for (size_t i = 0; i < coinX.size(); i++)
-        lvl.grid[size_t(coinX[i])][size_t(coinY[i])] = '$';
+        lvl.grid[size_t(coinX[i])][size_t(coinY[i])] = BLOCK_COIN;
 }

@@ -8,6 +8,7 @@
 #include "platform/input.h"
 #include "platform/sound.h"
 #include "platform/video.h"
+#include "race/blocks.h"
 #include "race/geometry.h"
 #include "race/level.h"
 #include "race/recorder.h"
@@ -335,7 +336,7 @@ void valueRename(const ValueMenu& m) {
 void valueResize() {
     lvl.grid.resize(size_t(lvl.w));
     for (std::vector<char>& column : lvl.grid)
-        column.resize(size_t(lvl.h), '/');
+        column.resize(size_t(lvl.h), BLOCK_EMPTY);
     if (editor_cursor.x > lvl.w - 1) editor_cursor.x = lvl.w - 1;
     if (editor_cursor.y > lvl.h - 1) editor_cursor.y = lvl.h - 1;
 }

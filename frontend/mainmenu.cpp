@@ -9,6 +9,7 @@
 #include "platform/video.h"
 #include "race/geometry.h"
 #include "race/level.h"
+#include "race/mathfn.h"
 #include "race/render.h"
 #include "shell/media.h"
 #include "shell/notice.h"
@@ -121,8 +122,8 @@ void menuGlide() {
         menu.targetY = (std::rand() % h) * 24;
     }
     const double a =
-        geoStandartAngle(std::atan2(-(menu.targetY - camera.y), menu.targetX - camera.x));
-    const double dx = std::cos(a), dy = -std::sin(a);
+        geoStandartAngle(geoAtan2(-(menu.targetY - camera.y), menu.targetX - camera.x));
+    const double dx = geoCos(a), dy = -geoSin(a);
     camera.x += dx;
     camera.y += dy;
     gameScrollStars(dx, dy);

@@ -8,7 +8,10 @@ set -u
 package=$1
 shift
 [ -x "$package/quorix-handheld" ] || { echo "no package in $package"; exit 1; }
-for f in quorix.gpe icon32.bmp game/gfx/etc/splash.bmp game/lvl/mm/main.dat; do
+for f in quorix.gpe icon32.bmp game/gfx/etc/splash.bmp game/lvl/mm/main.dat LICENSE \
+  LICENSES/MIT.txt LICENSES/CC-BY-4.0.txt LICENSES/LGPL-2.1.txt LICENSES/Zlib.txt LICENSES/GPL-2.0.txt \
+  LICENSES/linked/libsdl1.2debian.copyright LICENSES/linked/libsdl-mixer1.2.copyright \
+  LICENSES/linked/libsdl-gfx1.2-5.copyright; do
   [ -e "$package/$f" ] || { echo "the package lacks $f"; exit 1; }
 done
 if find "$package/game" -name '.sav*' | grep -q .; then echo "the package holds save files"; exit 1; fi

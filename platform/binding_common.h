@@ -1,4 +1,5 @@
-// Pieces the three bindings share: the key table of the keyboard and the joystick.
+// Pieces the three bindings share: the key tables of the keyboard, the family's joystick and a
+// standard game controller.
 #pragma once
 
 #include "platform/binding.h"
@@ -15,6 +16,17 @@ enum { BIND_SECOND_KEYS = 5 };
 extern const BindSecondKey bind_desktop_second_keys[BIND_SECOND_KEYS];
 // Joystick buttons of the handheld build (up to three per key, -1 for none), in ControlState order.
 extern const int bind_handheld_buttons[CNTRL_KEYS][3];
+// Buttons of a standard game controller (SDL 2's game-controller order), in ControlState order.
+extern const int bind_pad_buttons[CNTRL_KEYS];
+// How far the left stick must lean (of 32767) before it counts as a direction.
+enum { BIND_PAD_DEAD_ZONE = 16384 };
+// What a game controller reads: a button (0/1), hat 0 (SDL_HAT_* bits, 0 without a hat), an axis
+// (-32768..32767, 0 without it).
+struct BindPad {
+    int (*button)(int);
+    int (*hat)();
+    int (*axis)(int);
+};
 
 // A window a person looks at: any driver the player named in SDL_VIDEODRIVER, otherwise none of
 // those SDL falls back to without a display (drawing into the terminal, or nowhere at all; SDL 2
@@ -24,6 +36,14 @@ int bindIsDisplayDriver(const char* driver);
 void bindKeysFromKeyboard(const Uint8* keys, int raw[CNTRL_KEYS]);
 // Raw state of the logical keys from a button reader (any listed button down).
 void bindKeysFromButtons(int (*button)(int), int raw[CNTRL_KEYS]);
+// Raw state of the logical keys from a game controller: its buttons, and the directions from the
+// d-pad's buttons, hat 0 or the left stick.
+void bindKeysFromPad(const BindPad& pad, int raw[CNTRL_KEYS]);
+// The same from an open SDL joystick; every key up without one (null).
+void bindKeysFromGamepad(SDL_Joystick* joystick, int raw[CNTRL_KEYS]);
+// The handheld build's pad: the family's buttons or a game controller, as the build chose
+// (QUORIX_HANDHELD_PAD, one file of platform/handheld_pad/).
+void bindSampleHandheldPad(int raw[CNTRL_KEYS]);
 // The handheld's way out: change to "/usr/gp2x" and replace the process with its menu program.
 // Returns only when that failed.
 void bindStartHandheldMenu();

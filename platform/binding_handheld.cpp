@@ -1,14 +1,10 @@
-// The handheld build: joystick buttons, 320 x 240, leaving starts the handheld's menu program.
+// The handheld build: a pad (the family's joystick or a game controller, platform/handheld_pad/),
+// 320 x 240, leaving starts the handheld's menu program.
 #include "platform/binding_common.h"
-#include "platform/input.h"
 #include "platform/video.h"
 
 #include <cstdlib>
 #include <ctime>
-
-static int joystickButton(int n) {
-    return cntrl_joystick ? SDL_JoystickGetButton(cntrl_joystick, n) : 0;
-}
 
 int bindScreenWidth() {
     return 320;
@@ -20,7 +16,7 @@ int bindAcceptsVideoDriver(const char*) {
     return 1;
 }
 void bindSampleKeys(const Uint8*, int raw[CNTRL_KEYS]) {
-    bindKeysFromButtons(joystickButton, raw);
+    bindSampleHandheldPad(raw);
 }
 void bindQuit() {
     bindStartHandheldMenu();

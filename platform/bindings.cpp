@@ -1,4 +1,5 @@
-// The key tables of both builds and the handheld's way out; shared so that tests can check them.
+// The key tables of both builds, the game controller's and the handheld's way out; shared so that
+// tests can check them.
 #include "platform/binding_common.h"
 
 #include <cstdlib>
@@ -41,6 +42,29 @@ const int bind_handheld_buttons[CNTRL_KEYS][3] = {
     {16, -1, -1}, // volup
 };
 
+// A standard game controller as SDL 2's game-controller layer numbers it (sdl12-compat does with
+// SDL12COMPAT_USE_GAME_CONTROLLERS=1): 0 A, 1 B, 2 X, 3 Y, 4 back, 5 guide, 6 start, 7 left stick,
+// 8 right stick, 9 left shoulder, 10 right shoulder, 11..14 the d-pad up, down, left, right. The
+// face buttons keep their place in the hand: south (A) accelerates and accepts as the family's B,
+// east goes back as its X, west and north are its A and Y. Pressing the sticks sets the volume;
+// guide is left to the firmware or the desktop, which most pads give it to.
+const int bind_pad_buttons[CNTRL_KEYS] = {
+    11, // up
+    14, // right
+    12, // down
+    13, // left
+    3,  // y: north
+    0,  // b: south
+    1,  // x: east
+    2,  // a: west
+    9,  // l: left shoulder
+    10, // r: right shoulder
+    6,  // start
+    4,  // select: back
+    7,  // voldown: left stick pressed
+    8,  // volup: right stick pressed
+};
+
 void bindKeysFromKeyboard(const Uint8* keys, int raw[CNTRL_KEYS]) {
     for (int i = 0; i < CNTRL_KEYS; i++)
         raw[i] = keys && keys[bind_desktop_keys[i]] ? 1 : 0;
@@ -55,6 +79,41 @@ void bindKeysFromButtons(int (*button)(int), int raw[CNTRL_KEYS]) {
         for (int b : bind_handheld_buttons[i])
             if (b >= 0 && button(b)) raw[i] = 1;
     }
+}
+
+void bindKeysFromPad(const BindPad& pad, int raw[CNTRL_KEYS]) {
+    enum { UP, RIGHT, DOWN, LEFT };
+    for (int i = 0; i < CNTRL_KEYS; i++)
+        raw[i] = pad.button(bind_pad_buttons[i]) ? 1 : 0;
+    const int hat = pad.hat();
+    const int x = pad.axis(0), y = pad.axis(1);
+    if ((hat & SDL_HAT_UP) || y < -BIND_PAD_DEAD_ZONE) raw[UP] = 1;
+    if ((hat & SDL_HAT_RIGHT) || x > BIND_PAD_DEAD_ZONE) raw[RIGHT] = 1;
+    if ((hat & SDL_HAT_DOWN) || y > BIND_PAD_DEAD_ZONE) raw[DOWN] = 1;
+    if ((hat & SDL_HAT_LEFT) || x < -BIND_PAD_DEAD_ZONE) raw[LEFT] = 1;
+}
+
+namespace {
+SDL_Joystick* pad_joystick = nullptr;
+int padButton(int n) {
+    return SDL_JoystickGetButton(pad_joystick, n);
+}
+int padHat() {
+    return SDL_JoystickNumHats(pad_joystick) > 0 ? SDL_JoystickGetHat(pad_joystick, 0) : 0;
+}
+int padAxis(int n) {
+    return n < SDL_JoystickNumAxes(pad_joystick) ? SDL_JoystickGetAxis(pad_joystick, n) : 0;
+}
+} // namespace
+
+void bindKeysFromGamepad(SDL_Joystick* joystick, int raw[CNTRL_KEYS]) {
+    if (!joystick) {
+        for (int i = 0; i < CNTRL_KEYS; i++)
+            raw[i] = 0;
+        return;
+    }
+    pad_joystick = joystick;
+    bindKeysFromPad({padButton, padHat, padAxis}, raw);
 }
 
 int bindIsDisplayDriver(const char* driver) {

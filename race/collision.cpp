@@ -3,6 +3,7 @@
 // tests of pads, coins, killers and the finish.
 #include "race/collision.h"
 
+#include "race/blocks.h"
 #include "race/geometry.h"
 #include "race/level.h"
 
@@ -33,23 +34,8 @@ bool scanWindow(ScanWindow& win) {
     return true;
 }
 
-// Wall colour of each byte: 0 R, 1 G, 2 B, 3 W, -1 for anything else. A table, because the
-// drawing asks for five of these per wall block and frame.
-struct ColourTable {
-    signed char of[256];
-    constexpr ColourTable() : of() {
-        for (int c = 0; c < 256; c++)
-            of[c] = -1;
-        of[static_cast<unsigned char>('R')] = 0;
-        of[static_cast<unsigned char>('G')] = 1;
-        of[static_cast<unsigned char>('B')] = 2;
-        of[static_cast<unsigned char>('W')] = 3;
-    }
-};
-constexpr ColourTable COLOURS;
-
 inline int colourOfCode(char c) {
-    return COLOURS.of[static_cast<unsigned char>(c)];
+    return blockWallColour(c);
 }
 
 // The corner rule for a block inside a grid of gw x gh blocks.
@@ -144,21 +130,21 @@ int gamePlayerEnvColl() {
 }
 
 int gamePlayerSpeedUpColl() {
-    return near('+');
+    return near(BLOCK_SPEED_UP);
 }
 int gamePlayerSlowDownColl() {
-    return near('-');
+    return near(BLOCK_SLOW_DOWN);
 }
 int gamePlayerKillerColl() {
-    return near('#');
+    return near(BLOCK_KILLER);
 }
 int gamePlayerPFinishColl() {
-    return near('<');
+    return near(BLOCK_FINISH);
 }
 
 int gamePlayerCoinColl() {
     int i, j;
-    if (!nearBlock('$', i, j)) return 0;
-    lvl.grid[i][j] = '/';
+    if (!nearBlock(BLOCK_COIN, i, j)) return 0;
+    lvl.grid[i][j] = BLOCK_EMPTY;
     return 1;
 }

@@ -1,6 +1,7 @@
 // Clamping, truncation, angle reduction and the rectangle, circle and segment tests the race and
 // the screens share. No state; only geoCutrect allocates.
 #include "race/geometry.h"
+#include "race/mathfn.h"
 
 #include <climits>
 #include <cmath>
@@ -22,8 +23,8 @@ double geoLimit(double v, double min, double max) {
 }
 
 double geoRoundF(double x, int n) {
-    double p = std::pow(10.0, n);
-    return double(geoTruncInt(x * p)) / std::pow(10.0, n);
+    const double p = geoPow10(n);
+    return double(geoTruncInt(x * p)) / p;
 }
 
 double geoStandartAngle(double a) {

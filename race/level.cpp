@@ -5,7 +5,9 @@
 #include "data/ini.h"
 #include "platform/binding.h"
 #include "platform/files.h"
+#include "race/blocks.h"
 #include "race/geometry.h"
+#include "race/sha256.h"
 #include "shell/state.h"
 
 #include <cstdio>
@@ -61,17 +63,17 @@ void readGrid(const std::string& bytes, std::vector<std::vector<char>>& grid, in
     auto next = [&]() -> int {
         return pos < bytes.size() ? static_cast<unsigned char>(bytes[pos++]) : eof;
     };
-    grid.assign(lvl.w, std::vector<char>(lvl.h, '/'));
+    grid.assign(lvl.w, std::vector<char>(lvl.h, BLOCK_EMPTY));
     for (int y = 0; y < lvl.h && pos < bytes.size(); y++) {
         int x = 0;
         int b = next();
         while (x < lvl.w && b != rowEnd && b != 0 && b != '[' && b != eof) {
             grid[x][y] = static_cast<char>(b);
-            if (b == '>') {
+            if (b == BLOCK_START) {
                 startX = x;
                 startY = y;
             }
-            if (b == '$') coins++;
+            if (b == BLOCK_COIN) coins++;
             b = next();
             x++;
         }
@@ -95,12 +97,14 @@ int gameLoadMap(const std::string& path, std::string* problem) {
     lvl.w = 0;
     lvl.h = 0;
 
+    lvl.sha256.clear();
     std::string bytes;
     if (!fileRead(path, bytes)) {
         std::fprintf(stderr, "The data - file '%s' couldnt be opened!\n", path.c_str());
         if (problem) *problem = "'" + path + "' couldn't be opened.";
         return 0;
     }
+    lvl.sha256 = sha256Hex(bindTextMode() ? bytes : fileTextIn(bytes));
     size_t nul = bytes.find('\0');
     if (nul != std::string::npos) {
         return refuse(path, "it holds a NUL byte at offset " + std::to_string(nul), problem);

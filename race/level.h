@@ -17,6 +17,9 @@ enum {
 
 struct Level {
     std::string name; // set and owned by the editor only
+    // SHA-256 of the level file as read, each CR LF taken as LF (as the reader does in either
+    // file rule): recordings name the map they were made on by it.
+    std::string sha256;
     int direction;    // start heading in whole degrees
     int completeMedal;
     int state;

@@ -9,6 +9,7 @@
 #include "race/collision.h"
 #include "race/geometry.h"
 #include "race/level.h"
+#include "race/mathfn.h"
 #include "shell/media.h"
 #include "shell/stars.h"
 #include "shell/state.h"
@@ -61,9 +62,9 @@ void drawPause() {
 
 // Steps 8 to 11: move each axis and resolve its wall contact, the vertical with the new x.
 void moveAxes(double thrust, int& hitX, int& hitY, double oldX, double oldY) {
-    player.x += std::cos(player.moveAngle) * player.speed + std::cos(player.angle) * thrust;
+    player.x += geoCos(player.moveAngle) * player.speed + geoCos(player.angle) * thrust;
     hitX = backOff(player.x, oldX, direction(player.x, oldX));
-    player.y += -std::sin(player.moveAngle) * player.speed - std::sin(player.angle) * thrust;
+    player.y += -geoSin(player.moveAngle) * player.speed - geoSin(player.angle) * thrust;
     hitY = backOff(player.y, oldY, direction(player.y, oldY));
 }
 
@@ -73,14 +74,14 @@ void rebuildVelocity(int hitX, int hitY, double oldX, double oldY) {
         std::sqrt((oldX - player.x) * (oldX - player.x) + (oldY - player.y) * (oldY - player.y)) -
         player.slowMotion * SLOW_BRAKE * player.speed;
     player.speed = geoLimit(player.speed, 0, GEO_HUGE);
-    player.moveAngle = geoStandartAngle(std::atan2(-(player.y - oldY), player.x - oldX));
+    player.moveAngle = geoStandartAngle(geoAtan2(-(player.y - oldY), player.x - oldX));
     if (hitX || hitY) {
         player.speed = player.speed / 3 + 1;
-        double cm = std::cos(player.moveAngle);
-        double sm = std::sin(player.moveAngle);
+        double cm = geoCos(player.moveAngle);
+        double sm = geoSin(player.moveAngle);
         if (hitX) cm = -cm;
         if (hitY) sm = -sm;
-        player.moveAngle = geoStandartAngle(std::atan2(sm, cm));
+        player.moveAngle = geoStandartAngle(geoAtan2(sm, cm));
     }
 }
 

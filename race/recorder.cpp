@@ -25,6 +25,7 @@ struct Recorder {
     bool noting = false;
     bool held = false;
     Recording run;
+    std::string levelSha256; // of the level the run is on, as it was loaded
     std::vector<PausedFrame> pauses;
     long length = 0;     // updates noted
     long lastFrame = -1; // game_levelframe at the last update
@@ -74,6 +75,7 @@ long virtualTicks(long long frames) {
 
 void recBegin() {
     rec.run.fuel = player.fuel;
+    rec.levelSha256 = lvl.sha256;
     rec.run.steps.clear();
     rec.pauses.clear();
     if (rec.run.steps.capacity() < 4096) rec.run.steps.reserve(4096);
@@ -149,6 +151,7 @@ bool recWrite(const std::string& path, const std::vector<std::string>& about, st
     std::string text;
     for (const std::string& line : about)
         text += "# " + line + "\n";
+    text += replayHeaderLines(rec.levelSha256);
     text += REPLAY_RESULT_COMMENT + recResultLine() + "\n";
     text += replayToText(rec.run);
     const size_t slash = path.rfind('/');

@@ -27,8 +27,8 @@ int recReplayTime();
 // them, with the race time and scores of the replay's clock.
 std::string recResultLine();
 // Writes the held run atomically to path, making its folder when needed: a "# " comment line for
-// each of about, the result line, then the recording. False on failure, with the reason in words
-// for the player in error.
+// each of about, the lines naming its level's hash, format and rules, the result line, then the
+// recording. False on failure, with the reason in words for the player in error.
 bool recWrite(const std::string& path, const std::vector<std::string>& about, std::string& error);
 // Forgets the held run.
 void recClear();

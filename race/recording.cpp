@@ -11,6 +11,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <sstream>
 
 namespace {
@@ -74,6 +75,15 @@ std::string replayKeysToText(unsigned mask) {
     return out.empty() ? "-" : out;
 }
 
+std::string replayHeaderLines(const std::string& levelSha256) {
+    // A run on a level that no file gave names none.
+    const std::string level =
+        levelSha256.empty() ? "" : REPLAY_LEVEL_HASH_COMMENT + levelSha256 + "\n";
+    return level + REPLAY_FORMAT_COMMENT +
+           std::to_string(REPLAY_FORMAT) + "\n" + REPLAY_PHYSICS_COMMENT +
+           std::to_string(REPLAY_PHYSICS) + "\n";
+}
+
 std::string replayToText(const Recording& recording) {
     std::string out = "fuel " + printfText("%.17g", recording.fuel) + "\n";
     for (const ReplayStep& s : recording.steps)
@@ -81,30 +91,88 @@ std::string replayToText(const Recording& recording) {
     return out;
 }
 
-bool replayParse(const std::string& text, Recording& out, std::string& error) {
-    out = Recording{};
-    std::istringstream in(text);
-    std::string raw;
+std::string replayClip(const std::string& text) {
+    constexpr size_t SHOWN = 60;
+    return text.size() <= SHOWN ? text : text.substr(0, SHOWN) + "...";
+}
+
+namespace {
+
+// Reads a recording one line at a time; the lines are handed in without their line end.
+struct Parser {
+    Recording& out;
+    std::string& error;
     int number = 0;
     bool haveFuel = false;
     long total = 0;
-    while (std::getline(in, raw)) {
-        number++;
-        std::string line = trim(raw);
-        if (line.empty() || line[0] == '#') continue;
-        std::istringstream words(line);
-        std::string first, second, extra;
-        words >> first >> second;
-        if (words >> extra || second.empty()) {
-            error = lineError(number, "expected two words, got '" + line + "'");
+
+    Parser(Recording& recording, std::string& message) : out(recording), error(message) {
+        out = Recording{};
+        error.clear();
+    }
+
+    // A header comment: kept once, its value clipped (a damaged one is shown, not held).
+    bool header(const std::string& line, const char* mark, std::string& value) {
+        const size_t n = std::strlen(mark);
+        if (line.compare(0, n, mark) != 0) return true;
+        if (!value.empty()) {
+            error = lineError(number, std::string("a second '") + mark + "' line");
             return false;
         }
+        value = trim(line.substr(n));
+        if (value.empty()) value = "?";
+        return true;
+    }
+
+    bool comment(std::string line) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        const std::string result = REPLAY_RESULT_COMMENT;
+        if (line.compare(0, result.size(), result) == 0) {
+            out.results.push_back(line.substr(result.size()));
+            return true;
+        }
+        if (!header(line, REPLAY_LEVEL_HASH_COMMENT, out.levelSha256) ||
+            !header(line, REPLAY_FORMAT_COMMENT, out.format) ||
+            !header(line, REPLAY_PHYSICS_COMMENT, out.physics))
+            return false;
+        if (line.compare(0, std::strlen(REPLAY_FORMAT_COMMENT), REPLAY_FORMAT_COMMENT) == 0 &&
+            out.format != std::to_string(REPLAY_FORMAT)) {
+            error = lineError(number, "format '" + replayClip(out.format) +
+                                          "' is not one this reader knows (it reads " +
+                                          std::to_string(REPLAY_FORMAT) + ")");
+            return false;
+        }
+        return true;
+    }
+
+    bool line(const std::string& raw) {
+        number++;
+        if (raw.size() > REPLAY_MAX_LINE) {
+            error = lineError(number, "longer than " + std::to_string(REPLAY_MAX_LINE) +
+                                          " characters: '" + replayClip(raw) + "'");
+            return false;
+        }
+        std::string line = trim(raw);
+        if (line.empty()) return true;
+        if (line[0] == '#') return comment(raw);
+        const size_t space = line.find_first_of(" \t");
+        const size_t secondAt =
+            space == std::string::npos ? std::string::npos : line.find_first_not_of(" \t", space);
+        const size_t secondEnd =
+            secondAt == std::string::npos ? std::string::npos : line.find_first_of(" \t", secondAt);
+        if (secondAt == std::string::npos || secondEnd != std::string::npos) {
+            error = lineError(number, "expected two words, got '" + replayClip(line) + "'");
+            return false;
+        }
+        const std::string first = line.substr(0, space), second = line.substr(secondAt);
         if (!haveFuel) {
+            // Decimal only, as written: no hexadecimal, no "inf" or "nan".
+            const bool decimal = second.find_first_not_of("0123456789.eE+-") == std::string::npos;
             char* end = nullptr;
             errno = 0;
             double fuel = std::strtod(second.c_str(), &end);
-            if (first != "fuel" || *end != '\0' || end == second.c_str() || errno != 0 ||
-                !std::isfinite(fuel)) {
+            if (first != "fuel" || !decimal || *end != '\0' || end == second.c_str() ||
+                errno != 0 || !std::isfinite(fuel)) {
                 error = lineError(number, "the first line must be 'fuel F' with a decimal number");
                 return false;
             }
@@ -115,19 +183,19 @@ bool replayParse(const std::string& text, Recording& out, std::string& error) {
             }
             out.fuel = fuel;
             haveFuel = true;
-            continue;
+            return true;
         }
         char* end = nullptr;
         errno = 0;
         long frames = std::strtol(first.c_str(), &end, 10);
         if (*end != '\0' || end == first.c_str() || errno != 0 || frames < 0 ||
             frames > REPLAY_MAX_FRAMES) {
-            error = lineError(number, "'" + first + "' is not a frame count");
+            error = lineError(number, "'" + replayClip(first) + "' is not a frame count");
             return false;
         }
         unsigned mask = 0;
         if (!replayKeysFromText(second, mask)) {
-            error = lineError(number, "unknown keys '" + second + "'");
+            error = lineError(number, "unknown keys '" + replayClip(second) + "'");
             return false;
         }
         total += frames;
@@ -137,25 +205,89 @@ bool replayParse(const std::string& text, Recording& out, std::string& error) {
             return false;
         }
         if (frames > 0) out.steps.push_back({int(frames), mask});
+        return true;
     }
-    if (!haveFuel) {
-        error = "the recording has no 'fuel F' line";
-        return false;
+
+    bool finish() {
+        if (!haveFuel) {
+            error = "the recording has no 'fuel F' line";
+            return false;
+        }
+        return true;
     }
-    return true;
+};
+
+} // namespace
+
+bool replayParse(const std::string& text, Recording& out, std::string& error) {
+    Parser parser(out, error);
+    size_t at = 0;
+    while (at < text.size()) {
+        size_t end = text.find('\n', at);
+        if (end == std::string::npos) end = text.size();
+        if (!parser.line(text.substr(at, end - at))) return false;
+        at = end + 1;
+    }
+    return parser.finish();
 }
 
 bool replayReadFile(const std::string& path, Recording& out, std::string& error) {
-    std::string text;
-    if (!fileRead(path, text)) {
+    Parser parser(out, error);
+    FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) {
         error = "can't read '" + path + "'";
         return false;
     }
-    if (!replayParse(text, out, error)) {
-        error = path + ": " + error;
+    std::string line;
+    long long read = 0;
+    // A file known to be too large is refused unread.
+    if (std::fseek(f, 0, SEEK_END) == 0) {
+        const long size = std::ftell(f);
+        if (size > REPLAY_MAX_BYTES) read = size;
+        std::rewind(f);
+    }
+    if (read > REPLAY_MAX_BYTES) {
+        std::fclose(f);
+        error = path + ": it is larger than the " + std::to_string(REPLAY_MAX_BYTES) +
+                " bytes of ten hours of keys";
         return false;
     }
-    return true;
+    bool ok = true;
+    char chunk[65536];
+    size_t n;
+    while (ok && (n = std::fread(chunk, 1, sizeof chunk, f)) > 0) {
+        read += (long long)n;
+        if (read > REPLAY_MAX_BYTES) {
+            error = "it is larger than the " + std::to_string(REPLAY_MAX_BYTES) +
+                    " bytes of ten hours of keys";
+            ok = false;
+            break;
+        }
+        for (size_t i = 0; ok && i < n; i++) {
+            if (chunk[i] != '\n') {
+                if (line.size() < REPLAY_MAX_LINE) line += chunk[i];
+                else {
+                    error = lineError(parser.number + 1,
+                                      "longer than " + std::to_string(REPLAY_MAX_LINE) +
+                                          " characters: '" + replayClip(line) + "'");
+                    ok = false;
+                }
+                continue;
+            }
+            ok = parser.line(line);
+            line.clear();
+        }
+    }
+    if (ok && std::ferror(f)) {
+        error = "can't read '" + path + "'";
+        std::fclose(f);
+        return false;
+    }
+    std::fclose(f);
+    if (ok && !line.empty()) ok = parser.line(line);
+    if (ok) ok = parser.finish();
+    if (!ok) error = path + ": " + error;
+    return ok;
 }
 
 std::vector<std::string> replayResultComments(const std::string& text) {

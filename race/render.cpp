@@ -4,6 +4,7 @@
 #include "race/render.h"
 
 #include "platform/video.h"
+#include "race/blocks.h"
 #include "race/collision.h"
 #include "race/geometry.h"
 #include "race/level.h"
@@ -88,46 +89,14 @@ void drawWall(int i, int j, int colour, const Place& place) {
 }
 
 void drawBlock(int i, int j, char code, int frame, const Place& place) {
-    SDL_Surface* picture = nullptr;
-    int srcX = 0;
-    switch (code) {
-    case 'R':
-        drawWall(i, j, 0, place);
-        return;
-    case 'G':
-        drawWall(i, j, 1, place);
-        return;
-    case 'B':
-        drawWall(i, j, 2, place);
-        return;
-    case 'W':
-        drawWall(i, j, 3, place);
-        return;
-    case '$':
-        picture = media.block_coin;
-        srcX = 24 * ((frame / 10) % 5);
-        break;
-    case '+':
-        picture = media.block_plus;
-        srcX = 24 * ((frame / 20) % 5);
-        break;
-    case '-':
-        picture = media.block_minus;
-        srcX = 24 * ((frame / 20) % 5);
-        break;
-    case '#':
-        picture = media.block_killer;
-        srcX = 24 * ((frame / 20) % 2);
-        break;
-    case '>':
-        picture = media.block_pstart;
-        break;
-    case '<':
-        picture = media.block_pfinish;
-        break;
-    default:
+    const BlockType* type = blockType(code);
+    if (!type) return;
+    if (type->wall >= 0) {
+        drawWall(i, j, type->wall, place);
         return;
     }
+    SDL_Surface* picture = blockPicture(*type);
+    const int srcX = 24 * ((frame / type->period) % type->frames);
     if (picture) blit(picture, srcX, 0, 24, 24, place.left, place.top);
 }
 

@@ -3,7 +3,8 @@
 #  1. The armel cross build (Debian's ARMv5TE soft-float compiler, a sysroot of Debian's armel
 #     packages, the host build's media generator) and its whole suite under qemu-arm -cpu arm926.
 #  2. A host build with -march=x86-64-v3 (FMA instructions) and -funsigned-char (ARM's char).
-# Every proof run must replay to the same line on x86, on x86 with FMA and on ARM.
+# Every proof run and every run of the random set (tools/randomruns) must replay to the same line
+# on x86-64, on x86-64 with FMA and on ARM (scripts/proof-lines.sh).
 #
 #   scripts/ci-arm.sh [HOST_BUILD_DIR]     (default: build, as scripts/test.sh leaves it)
 set -euo pipefail
@@ -14,33 +15,11 @@ jobs=$(nproc)
 packages=(g++-arm-linux-gnueabi qemu-user)
 bash scripts/install-missing.sh "${packages[@]}"
 
-# "RUN LINE" for every proof run and every player model's run (proofs/[WHO/]mm|sq/NAME.rec),
-# replayed by the given build (through the words before it), as many at once as there are cores.
-proof_lines() {
-  local build=$1
-  shift
-  find proofs -name '*.rec' | sort | xargs -P "$jobs" -I{} bash -c '
-    rec=$1 build=$2
-    shift 2
-    run=${rec#proofs/}
-    run=${run%.rec}
-    level=$run
-    [[ $run == */*/* ]] && level=${run#*/}
-    printf "%s %s\n" "$run" "$("$@" "$build/tools/quorix-replay" "game/lvl/$level.dat" "$rec" 2>/dev/null)"
-  ' proof-line {} "$build" "$@" | sort
-}
-# The lines of a build must be those of the host build, and every run must have replayed.
-same_lines() {
-  local name=$1 file=$2
-  if grep -q ' $' "$file" || ! diff -u "$work/x86.txt" "$file"; then
-    echo "ci-arm: the proof runs replay differently on $name" >&2
-    exit 1
-  fi
-  echo "ci-arm: all $(wc -l <"$file") proof lines identical on x86 and $name"
-}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-proof_lines "$host" >"$work/x86.txt"
+# The proof runs and the random set of maps and runs (tools/randomruns), as x86-64 replays them.
+"$host/tools/quorix-randomruns" "$work/randomruns" >/dev/null
+scripts/proof-lines.sh --set "$work/randomruns" "$host" >"$work/x86.txt"
 
 start=$SECONDS
 scripts/arm-sysroot.sh build-arm
@@ -53,8 +32,8 @@ ls -l build-arm/package/quorix.zip
 # The pixel guards compare two drawing paths over every proof run; the x86 suite runs them, and
 # under the emulator they would take ten minutes of the step's budget.
 (cd build-arm && ctest --output-on-failure -j"$jobs" -E '^ProofGuard\.')
-proof_lines build-arm qemu-arm -cpu arm926 -L "$sysroot" >"$work/arm.txt"
-same_lines "ARM (qemu-arm -cpu arm926)" "$work/arm.txt"
+scripts/proof-lines.sh --set "$work/randomruns" build-arm qemu-arm -cpu arm926 -L "$sysroot" >"$work/arm.txt"
+scripts/proof-lines.sh --compare "ARM (qemu-arm -cpu arm926)" "$work/x86.txt" "$work/arm.txt"
 # The race frame's cost in ARM instructions, through the counting plugin of the host build.
 printf '%s 320x240 --map %s --first 120 --frames 120\n' worst worst typical typical checker checker \
   >"$work/bench-list"
@@ -70,8 +49,8 @@ if grep -qw fma /proc/cpuinfo && grep -qw avx2 /proc/cpuinfo; then
   for t in physics_test collision_test geometry_test replay_test; do
     SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "build-fma/tests/$t" --gtest_brief=1
   done
-  proof_lines build-fma >"$work/fma.txt"
-  same_lines "x86 with FMA and unsigned char" "$work/fma.txt"
+  scripts/proof-lines.sh --set "$work/randomruns" build-fma >"$work/fma.txt"
+  scripts/proof-lines.sh --compare "x86 with FMA and unsigned char" "$work/x86.txt" "$work/fma.txt"
 else
   echo "ci-arm: this processor has no FMA/AVX2; the -march=x86-64-v3 build is not run" >&2
 fi

@@ -60,45 +60,26 @@ void gameBuildWallTiles() {
     }
 }
 
+std::vector<MediaSlot> gameMediaSlots(MediaSet& set) {
+#define QUORIX_MEDIA_SLOT_PICTURE(member, path) {path, &set.member, nullptr},
+#define QUORIX_MEDIA_SLOT_WALL(index, path) {path, &set.block_colours[index], nullptr},
+#define QUORIX_MEDIA_SLOT_SOUND(member, path) {path, nullptr, &set.member},
+#define QUORIX_MEDIA_SLOT_OTHER(path) {path, nullptr, nullptr},
+    return {QUORIX_MEDIA_FILES(QUORIX_MEDIA_SLOT_PICTURE, QUORIX_MEDIA_SLOT_WALL,
+                               QUORIX_MEDIA_SLOT_SOUND, QUORIX_MEDIA_SLOT_OTHER)};
+#undef QUORIX_MEDIA_SLOT_PICTURE
+#undef QUORIX_MEDIA_SLOT_WALL
+#undef QUORIX_MEDIA_SLOT_SOUND
+#undef QUORIX_MEDIA_SLOT_OTHER
+}
+
 void gameFreeMedia() {
     sfxHaltAll();
-    for (Mix_Chunk* c : {media.sfx_button, media.sfx_whit, media.sfx_coin, media.sfx_failure,
-                         media.sfx_success, media.sfx_acc, media.sfx_fly})
-        Mix_FreeChunk(c);
-    for (SDL_Surface* s : {media.title,
-                           media.map_node,
-                           media.map_uncompleted,
-                           media.map_pathopen,
-                           media.map_pathclosed,
-                           media.map_marked,
-                           media.small_clock,
-                           media.small_coin,
-                           media.small_fuel,
-                           media.small_whit,
-                           media.small_top,
-                           media.small_bronze,
-                           media.small_silver,
-                           media.small_gold,
-                           media.small_perfect,
-                           media.small_sum,
-                           media.medal_bronze,
-                           media.medal_silver,
-                           media.medal_gold,
-                           media.medal_perfect,
-                           media.start_marker,
-                           media.player_image,
-                           media.player_rotations,
-                           media.block_colours[0],
-                           media.block_colours[1],
-                           media.block_colours[2],
-                           media.block_colours[3],
-                           media.block_coin,
-                           media.block_plus,
-                           media.block_minus,
-                           media.block_killer,
-                           media.block_pstart,
-                           media.block_pfinish})
-        SDL_FreeSurface(s);
+    for (const MediaSlot& slot : gameMediaSlots(media)) {
+        if (slot.sound) Mix_FreeChunk(*slot.sound);
+        if (slot.picture) SDL_FreeSurface(*slot.picture);
+    }
+    SDL_FreeSurface(media.player_rotations);
     for (auto& tiles : media.wall_tiles)
         for (SDL_Surface* tile : tiles)
             SDL_FreeSurface(tile);
@@ -115,51 +96,13 @@ void gameLoadTips(const std::string& path) {
 }
 
 void gameLoadMedia() {
-    const std::string gfx = "game/gfx/", sfx = "game/sfx/";
-    media.title = gfxLoadBMP(gfx + "menu/title.bmp");
-    media.small_clock = gfxLoadBMP(gfx + "small/clock.bmp");
-    media.small_coin = gfxLoadBMP(gfx + "small/coin.bmp");
-    media.small_fuel = gfxLoadBMP(gfx + "small/fuel.bmp");
-    media.small_whit = gfxLoadBMP(gfx + "small/whit.bmp");
-    media.small_top = gfxLoadBMP(gfx + "small/top.bmp");
-    media.small_bronze = gfxLoadBMP(gfx + "small/bronze.bmp");
-    media.small_silver = gfxLoadBMP(gfx + "small/silver.bmp");
-    media.small_gold = gfxLoadBMP(gfx + "small/gold.bmp");
-    media.small_perfect = gfxLoadBMP(gfx + "small/perfect.bmp");
-    media.small_sum = gfxLoadBMP(gfx + "small/sum.bmp");
-    media.medal_bronze = gfxLoadBMP(gfx + "medal/bronze.bmp");
-    media.medal_silver = gfxLoadBMP(gfx + "medal/silver.bmp");
-    media.medal_gold = gfxLoadBMP(gfx + "medal/gold.bmp");
-    media.medal_perfect = gfxLoadBMP(gfx + "medal/perfect.bmp");
-    const char* walls[4] = {"r", "g", "b", "w"};
-    for (int i = 0; i < 4; i++)
-        media.block_colours[i] = gfxLoadBMP(gfx + "block/" + walls[i] + ".bmp");
+    for (const MediaSlot& slot : gameMediaSlots(media)) {
+        if (slot.picture) *slot.picture = gfxLoadBMP(slot.path);
+        if (slot.sound) *slot.sound = sfxLoadWAV(slot.path);
+    }
     gameBuildWallTiles();
-    media.block_coin = gfxLoadBMP(gfx + "block/c.bmp");
-    media.block_plus = gfxLoadBMP(gfx + "block/p.bmp");
-    media.block_minus = gfxLoadBMP(gfx + "block/m.bmp");
-    media.block_killer = gfxLoadBMP(gfx + "block/k.bmp");
-    media.block_pstart = gfxLoadBMP(gfx + "block/ps.bmp");
-    media.block_pfinish = gfxLoadBMP(gfx + "block/pf.bmp");
-    media.start_marker = gfxLoadBMP(gfx + "etc/start.bmp");
     // Run-length encoding changes no pixel of the half-transparent strip and halves its cost.
     if (media.start_marker) SDL_SetAlpha(media.start_marker, SDL_SRCALPHA | SDL_RLEACCEL, 128);
-
-    media.sfx_button = sfxLoadWAV((sfx + "button.wav").c_str());
-    media.sfx_whit = sfxLoadWAV((sfx + "whit.wav").c_str());
-    media.sfx_coin = sfxLoadWAV((sfx + "coin.wav").c_str());
-    media.sfx_failure = sfxLoadWAV((sfx + "failure.wav").c_str());
-    media.sfx_success = sfxLoadWAV((sfx + "success.wav").c_str());
-    media.sfx_acc = sfxLoadWAV((sfx + "acc.wav").c_str());
-    media.sfx_fly = sfxLoadWAV((sfx + "fly.wav").c_str());
-
-    media.map_node = gfxLoadBMP(gfx + "map/map.bmp");
-    media.map_uncompleted = gfxLoadBMP(gfx + "map/uncompleted.bmp");
-    media.map_pathopen = gfxLoadBMP(gfx + "map/pathopen.bmp");
-    media.map_pathclosed = gfxLoadBMP(gfx + "map/pathclosed.bmp");
-    media.map_marked = gfxLoadBMP(gfx + "map/marked.bmp");
-
-    media.player_image = gfxLoadBMP(gfx + "player/player.bmp");
     if (media.player_image)
         SDL_SetColorKey(media.player_image, SDL_SRCCOLORKEY,
                         SDL_MapRGB(media.player_image->format, 0, 0, 0));

@@ -1,54 +1,39 @@
 // Every picture and sound of the game, loaded once at start-up, and the main menu's tips.
 #pragma once
 
+#include "shell/mediafiles.h"
+
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <string>
 #include <vector>
 
+// One member per PICTURE and SOUND row of shell/mediafiles.h, and what the game builds from them.
+#define QUORIX_MEDIA_MEMBER_PICTURE(member, path) SDL_Surface* member;
+#define QUORIX_MEDIA_MEMBER_SOUND(member, path) Mix_Chunk* member;
+#define QUORIX_MEDIA_MEMBER_NONE(...)
 struct MediaSet {
-    SDL_Surface* title;
-    SDL_Surface* map_node;
-    SDL_Surface* map_uncompleted;
-    SDL_Surface* map_pathopen;
-    SDL_Surface* map_pathclosed;
-    SDL_Surface* map_marked;
-    SDL_Surface* small_clock;
-    SDL_Surface* small_coin;
-    SDL_Surface* small_fuel;
-    SDL_Surface* small_whit;
-    SDL_Surface* small_top;
-    SDL_Surface* small_bronze;
-    SDL_Surface* small_silver;
-    SDL_Surface* small_gold;
-    SDL_Surface* small_perfect;
-    SDL_Surface* small_sum;
-    SDL_Surface* medal_bronze;
-    SDL_Surface* medal_silver;
-    SDL_Surface* medal_gold;
-    SDL_Surface* medal_perfect;
-    Mix_Chunk* sfx_button;
-    Mix_Chunk* sfx_whit;
-    Mix_Chunk* sfx_coin;
-    Mix_Chunk* sfx_failure;
-    Mix_Chunk* sfx_success;
-    Mix_Chunk* sfx_acc;
-    Mix_Chunk* sfx_fly;
-    SDL_Surface* start_marker;
-    SDL_Surface* player_image;
-    SDL_Surface* player_rotations;
-    SDL_Surface* block_colours[4]; // R, G, B, W
-    SDL_Surface* block_coin;
-    SDL_Surface* block_plus;
-    SDL_Surface* block_minus;
-    SDL_Surface* block_killer;
-    SDL_Surface* block_pstart;
-    SDL_Surface* block_pfinish;
+    QUORIX_MEDIA_FILES(QUORIX_MEDIA_MEMBER_PICTURE, QUORIX_MEDIA_MEMBER_NONE,
+                       QUORIX_MEDIA_MEMBER_SOUND, QUORIX_MEDIA_MEMBER_NONE)
+    SDL_Surface* block_colours[4];   // R, G, B, W: the WALL rows
+    SDL_Surface* player_rotations;   // built from player_image
     // Each wall whole: one 24 x 24 picture per colour and corner shape (bit k set when corner k
     // is rounded), put together from the quarters of the wall picture it was built from.
     SDL_Surface* wall_tiles[4][16];
     SDL_Surface* wall_tiles_of[4];
 };
+#undef QUORIX_MEDIA_MEMBER_PICTURE
+#undef QUORIX_MEDIA_MEMBER_SOUND
+#undef QUORIX_MEDIA_MEMBER_NONE
+
+// A file of the list with the place of a media set it fills: a picture or a sound, or neither for
+// a file the game reads elsewhere.
+struct MediaSlot {
+    const char* path;
+    SDL_Surface** picture;
+    Mix_Chunk** sound;
+};
+std::vector<MediaSlot> gameMediaSlots(MediaSet& set);
 
 struct TipList {
     int count;

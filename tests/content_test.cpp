@@ -5,6 +5,7 @@
 #include "platform/headless.h"
 #include "race/geometry.h"
 #include "race/level.h"
+#include "race/recording.h"
 #include "race/scoring.h"
 #include "shell/media.h"
 #include "tests/support/testsupport.h"
@@ -250,6 +251,28 @@ TEST_P(ShippedLevel, ProofRunReplaysToItsStoredLineAndCompletesTheMap) {
     EXPECT_EQ(lineValue(line, "state"), STATE_FINISHED) << key;
     EXPECT_EQ(lineValue(line, "completed"), 1) << key;
     EXPECT_EQ(line.find("unfinished"), std::string::npos) << key;
+}
+
+// Every proof and model run names the map it was made on, and it is the shipped one: a map
+// changed without its proofs made anew (or re-stamped, when their lines still hold) shows here.
+TEST_P(ShippedLevel, ProofRunsNameTheirMapAsShipped) {
+    const std::string key = GetParam();
+    if (!hasProof(key)) return;
+    ASSERT_EQ(quietLoad(levelPath(key)), 1);
+    for (const std::string who : {"", "skilled/", "novice/"}) {
+        const std::string rec = PROOFS + who + key + ".rec";
+        if (access(rec.c_str(), R_OK) != 0) continue;
+        Recording run;
+        std::string error;
+        ASSERT_TRUE(replayReadFile(rec, run, error)) << error;
+        EXPECT_EQ(run.levelSha256, lvl.sha256)
+            << "proofs/" << who << key << ".rec was made for another version of game/lvl/" << key
+            << ".dat. Make its proofs anew (tools/solve/calibrate.sh), or when their lines still "
+               "hold, re-stamp them: bash scripts/stamp-proofs.sh";
+        EXPECT_EQ(run.format, std::to_string(REPLAY_FORMAT)) << rec;
+        EXPECT_EQ(run.physics, std::to_string(REPLAY_PHYSICS))
+            << rec << ": re-stamp the proofs with bash scripts/stamp-proofs.sh";
+    }
 }
 
 // The player models' runs that set the silver and bronze lines: each kept run replays to its

@@ -428,6 +428,57 @@ TEST_P(FinishLayout, FailedRunsShowTheirCause) {
     }
 }
 
+// The shipped medal pictures at their fixed places: whichever medal a category earns, the rows
+// of its label (with the icons beside it) and of "Total points" read as they do with no medal at
+// all, and every figure and the verdict still read.
+TEST_P(FinishLayout, ShippedMedalsLeaveTheLabelRowsAndFiguresUncovered) {
+    const Screen& s = GetParam();
+    auto shipped = [](const char* rel) {
+        SDL_Surface* p = gfxLoadBMP(std::string(QUORIX_RUN_DIR) + "/game/gfx/" + rel);
+        EXPECT_NE(p, nullptr) << rel;
+        return testOwnPicture(p);
+    };
+    media.small_clock = shipped("small/clock.bmp");
+    media.small_coin = shipped("small/coin.bmp");
+    media.small_whit = shipped("small/whit.bmp");
+    media.small_top = shipped("small/top.bmp");
+    SDL_Surface* medals[4] = {shipped("medal/bronze.bmp"), shipped("medal/silver.bmp"),
+                              shipped("medal/gold.bmp"), shipped("medal/perfect.bmp")};
+    const std::string total = "Total points: " + std::to_string(score.totalResult);
+    const int labelRows[2] = {58, H - 57}; // the three column labels, the total's line
+    auto rowsOf = [&]() {
+        std::vector<TestRGB> px;
+        for (int top : labelRows)
+            for (int y = top; y < top + 8; y++)
+                for (int x = 0; x < W; x++)
+                    px.push_back(testPixel(x, y));
+        return px;
+    };
+    ASSERT_TRUE(score.timeMedal && score.coinsMedal && score.whitsMedal && score.totalMedal);
+    media.medal_bronze = media.medal_silver = media.medal_gold = media.medal_perfect = nullptr;
+    draw();
+    const std::vector<TestRGB> bare = rowsOf();
+    for (int m = 0; m < 4; m++) {
+        SCOPED_TRACE("medal " + std::to_string(m + 1));
+        // Every category draws this picture, whichever medal it earned.
+        media.medal_bronze = media.medal_silver = media.medal_gold = media.medal_perfect =
+            medals[m];
+        draw();
+        EXPECT_TRUE(rowsOf() == bare);
+        const char* labels[3] = {"Time", "Coins", "Crashs"};
+        const std::string values[3] = {"41.23 sec", "3/8", "2"};
+        const int points[3] = {score.timePoints, score.coinPoints, score.crashPoints};
+        for (int c = 0; c < 3; c++) {
+            const std::string label = labels[c], sum = std::to_string(points[c]);
+            testExpectText(label, s.m[c] - 4 * int(label.size()), 58);
+            testExpectText(values[c], s.m[c] - 4 * int(values[c].size()), s.r[0]);
+            testExpectText(sum, s.m[c] - 4 * int(sum.size()), s.r[2]);
+        }
+        testExpectText(total, W / 2 - 4 * int(total.size()), H - 57);
+        testExpectText("...remains uncompleten!", W - 204, H - 28);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(BothScreens, FinishLayout,
                          ::testing::Values(Screen{320, 240, {63, 160, 256}, {93, 119, 144}},
                                            Screen{1024, 768, {180, 512, 843}, {225, 383, 540}}),

@@ -63,10 +63,6 @@ const PictureSize PICTURES[] = {
     {"icon32.bmp", 32, 32, 32, 32},
 };
 
-const char* const SOUNDS[] = {"game/sfx/button.wav",  "game/sfx/whit.wav",    "game/sfx/coin.wav",
-                              "game/sfx/failure.wav", "game/sfx/success.wav", "game/sfx/acc.wav",
-                              "game/sfx/fly.wav"};
-
 SurfacePtr load(const std::string& rel) {
     return SurfacePtr(gfxLoadBMP(RUN + "/" + rel));
 }
@@ -102,6 +98,13 @@ unsigned long le32(const std::string& b, size_t at) {
 
 TEST(MediaFiles, EveryPictureLoadsWithTheSizeItsLayoutNeeds) {
     testOpenScreen(320, 240);
+    for (const MediaFileName& f : MEDIA_FILE_NAMES) {
+        if (f.sound) continue;
+        bool bounded = false;
+        for (const PictureSize& p : PICTURES)
+            bounded = bounded || std::string(p.path) == f.path;
+        EXPECT_TRUE(bounded) << f.path << " has no size bounds here";
+    }
     for (const PictureSize& p : PICTURES) {
         SurfacePtr s = load(p.path);
         ASSERT_NE(s, nullptr) << p.path;
@@ -117,7 +120,9 @@ TEST(MediaFiles, EverySoundIsAShort22050Hz16BitWaveThatTheMixerTakes) {
     int rate = 0, channels = 0;
     Uint16 format = 0;
     const bool audio = Mix_QuerySpec(&rate, &format, &channels) != 0;
-    for (const char* path : SOUNDS) {
+    for (const MediaFileName& f : MEDIA_FILE_NAMES) {
+        if (!f.sound) continue;
+        const char* path = f.path;
         const std::string bytes = testReadFile(RUN + "/" + path);
         ASSERT_GE(bytes.size(), 44u) << path;
         EXPECT_EQ(bytes.compare(0, 4, "RIFF"), 0) << path;
@@ -153,56 +158,29 @@ TEST(MediaFiles, TheGameLoadsTheWholeSetWithoutAMessage) {
     gameLoadMedia();
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_EQ(err.find("gLoadBMP"), std::string::npos) << err;
-    SDL_Surface* const pictures[] = {media.title,
-                                     media.map_node,
-                                     media.map_uncompleted,
-                                     media.map_pathopen,
-                                     media.map_pathclosed,
-                                     media.map_marked,
-                                     media.small_clock,
-                                     media.small_coin,
-                                     media.small_fuel,
-                                     media.small_whit,
-                                     media.small_top,
-                                     media.small_bronze,
-                                     media.small_silver,
-                                     media.small_gold,
-                                     media.small_perfect,
-                                     media.small_sum,
-                                     media.medal_bronze,
-                                     media.medal_silver,
-                                     media.medal_gold,
-                                     media.medal_perfect,
-                                     media.start_marker,
-                                     media.player_image,
-                                     media.player_rotations,
-                                     media.block_colours[0],
-                                     media.block_colours[1],
-                                     media.block_colours[2],
-                                     media.block_colours[3],
-                                     media.block_coin,
-                                     media.block_plus,
-                                     media.block_minus,
-                                     media.block_killer,
-                                     media.block_pstart,
-                                     media.block_pfinish};
-    for (size_t i = 0; i < sizeof pictures / sizeof pictures[0]; i++)
-        EXPECT_NE(pictures[i], nullptr) << i;
-    if (Mix_QuerySpec(nullptr, nullptr, nullptr) != 0) {
-        Mix_Chunk* const sounds[] = {media.sfx_button,  media.sfx_whit,    media.sfx_coin,
-                                     media.sfx_failure, media.sfx_success, media.sfx_acc,
-                                     media.sfx_fly};
-        for (size_t i = 0; i < sizeof sounds / sizeof sounds[0]; i++)
-            EXPECT_NE(sounds[i], nullptr) << i;
+    for (const MediaSlot& slot : gameMediaSlots(media)) {
+        if (slot.picture) {
+            EXPECT_NE(*slot.picture, nullptr) << slot.path;
+        }
+        if (slot.sound && Mix_QuerySpec(nullptr, nullptr, nullptr) != 0) {
+            EXPECT_NE(*slot.sound, nullptr) << slot.path;
+        }
     }
+    EXPECT_NE(media.player_rotations, nullptr);
     // Freed while its sounds play: the channels stop first, and the set is empty after.
     for (Mix_Chunk* c : {media.sfx_button, media.sfx_fly})
         sfxPlaySFX(c);
     gameFreeMedia();
     EXPECT_EQ(Mix_Playing(-1), 0);
-    EXPECT_EQ(media.title, nullptr);
-    EXPECT_EQ(media.block_pfinish, nullptr);
-    EXPECT_EQ(media.sfx_fly, nullptr);
+    for (const MediaSlot& slot : gameMediaSlots(media)) {
+        if (slot.picture) {
+            EXPECT_EQ(*slot.picture, nullptr) << slot.path;
+        }
+        if (slot.sound) {
+            EXPECT_EQ(*slot.sound, nullptr) << slot.path;
+        }
+    }
+    EXPECT_EQ(media.player_rotations, nullptr);
 }
 
 // A free-standing wall block has every corner free, so the ship meets only its core disc; the
@@ -277,14 +255,68 @@ TEST(StripPictures, AnimationFramesDifferAndTheCountdownFramesStayApart) {
     ASSERT_NE(s, nullptr);
     SDL_LockSurface(s.get());
     const int starts[] = {0, 36, 72, 108}, widths[] = {36, 36, 36, 123};
+    // The race blits each frame with its middle on the screen's centre, where the ship waits on
+    // its start block through the whole countdown: the ship's square (the size of its picture,
+    // at any heading) stays clear.
+    SurfacePtr ship = load("game/gfx/player/player.bmp");
+    ASSERT_NE(ship, nullptr);
     for (int f = 0; f < 4; f++) {
         EXPECT_TRUE(frameHasInk(s.get(), starts[f], widths[f])) << f;
         for (int y = 0; y < 64; y++) {
             EXPECT_TRUE(keyed(s.get(), starts[f], y)) << f << " left edge " << y;
             EXPECT_TRUE(keyed(s.get(), starts[f] + widths[f] - 1, y)) << f << " right edge " << y;
         }
+        const int x0 = starts[f] + widths[f] / 2 - ship->w / 2, y0 = 32 - ship->h / 2;
+        for (int y = y0; y < y0 + ship->h; y++)
+            for (int x = x0; x < x0 + ship->w; x++)
+                EXPECT_TRUE(keyed(s.get(), x, y)) << "frame " << f << " covers the ship at " << x
+                                                  << "," << y;
     }
     SDL_UnlockSurface(s.get());
+}
+
+// The galactic map: an uncompleted node's mark rings its planet and leaves it in view (a node
+// still to do must not look shut), and the two path markers differ in outline and in hue, so
+// open and closed tell apart at a glance.
+TEST(MapPictures, UncompletedMarkLeavesThePlanetAndPathMarkersDifferInShapeAndHue) {
+    testOpenScreen(320, 240);
+    SurfacePtr node = load("game/gfx/map/map.bmp"), mark = load("game/gfx/map/uncompleted.bmp");
+    ASSERT_NE(node, nullptr);
+    ASSERT_NE(mark, nullptr);
+    SDL_LockSurface(mark.get());
+    int ringed = 0;
+    for (int y = 0; y < mark->h; y++)
+        for (int x = 0; x < mark->w; x++) {
+            const double r = std::hypot(x + 0.5 - mark->w / 2.0, y + 0.5 - mark->h / 2.0);
+            if (r < 0.36 * node->w) {
+                EXPECT_TRUE(keyed(mark.get(), x, y)) << x << "," << y;
+            }
+            ringed += !keyed(mark.get(), x, y);
+        }
+    SDL_UnlockSurface(mark.get());
+    EXPECT_GT(ringed, 40);
+
+    std::string masks[2];
+    const char* names[2] = {"pathopen", "pathclosed"};
+    long red[2] = {0, 0}, green[2] = {0, 0};
+    for (int k = 0; k < 2; k++) {
+        SurfacePtr s = load(std::string("game/gfx/map/") + names[k] + ".bmp");
+        ASSERT_NE(s, nullptr) << names[k];
+        SDL_LockSurface(s.get());
+        for (int y = 0; y < s->h; y++)
+            for (int x = 0; x < s->w; x++) {
+                const bool drawn = !keyed(s.get(), x, y);
+                masks[k] += drawn ? '#' : '.';
+                if (!drawn) continue;
+                const TestRGB p = testPixel(x, y, s.get());
+                red[k] += p.r;
+                green[k] += p.g;
+            }
+        SDL_UnlockSurface(s.get());
+    }
+    EXPECT_NE(masks[0], masks[1]);
+    EXPECT_GT(green[0], red[0] * 3 / 2);
+    EXPECT_GT(red[1], green[1] * 3 / 2);
 }
 
 TEST(ShipPicture, PointsRightOnBlackAndFitsEveryHeadingOfTheRotationStrip) {
@@ -402,8 +434,6 @@ TEST(MediaGenerator, WritesTheSameBytesOnEveryRun) {
     const std::string dir = testEnterTempDir();
     const std::string cmd = std::string(QUORIX_MKMEDIA_COMMAND) + " '" + dir + "'";
     ASSERT_EQ(std::system(cmd.c_str()), 0);
-    for (const PictureSize& p : PICTURES)
-        EXPECT_TRUE(testReadFile(dir + "/" + p.path) == testReadFile(RUN + "/" + p.path)) << p.path;
-    for (const char* path : SOUNDS)
-        EXPECT_TRUE(testReadFile(dir + "/" + path) == testReadFile(RUN + "/" + path)) << path;
+    for (const MediaFileName& f : MEDIA_FILE_NAMES)
+        EXPECT_TRUE(testReadFile(dir + "/" + f.path) == testReadFile(RUN + "/" + f.path)) << f.path;
 }

@@ -11,6 +11,7 @@
 #include "race/level.h"
 #include "race/recorder.h"
 #include "race/scoring.h"
+#include "race/sha256.h"
 #include "shell/game.h"
 #include "shell/notice.h"
 #include "shell/state.h"
@@ -141,8 +142,14 @@ TEST_P(Noted, TheRecordingReplaysToTheLineWrittenWithIt) {
     ASSERT_TRUE(recWrite("run.rec", {"a run of " + std::string(c.name)}, error)) << error;
     const std::string line = recResultLine();
     const std::string text = testReadFile("run.rec");
+    // The level's hash is that of its file with CR LF read as LF, as sha256sum gives it.
+    std::string lf;
+    for (char ch : testReadFile(level))
+        if (ch != '\r') lf += ch;
     EXPECT_EQ(text.substr(0, text.find("\nfuel ") + 1),
-              "# a run of " + std::string(c.name) + "\n# result: " + line + "\n");
+              "# a run of " + std::string(c.name) + "\n# level-sha256: " + sha256Hex(lf) +
+                  "\n# format: 1\n# physics: " + std::to_string(REPLAY_PHYSICS) +
+                  "\n# result: " + line + "\n");
 
     const TestToolRun plain = replayTool("'" + level + "' run.rec");
     EXPECT_EQ(plain.status, 0) << plain.err;
@@ -150,6 +157,13 @@ TEST_P(Noted, TheRecordingReplaysToTheLineWrittenWithIt) {
     const TestToolRun verify = replayTool("--verify '" + level + "' run.rec");
     EXPECT_EQ(verify.out, line + "\n");
     EXPECT_EQ(verify.status, c.state == STATE_FINISHED ? 0 : 1) << verify.err;
+    // On the same map with one setting changed it is refused before it is played.
+    testWriteFile("edited.dat", testReadFile(level) + "[Editor]\r\neditable=1\r\n");
+    const TestToolRun edited = replayTool("--verify edited.dat run.rec");
+    EXPECT_EQ(edited.status, 1);
+    EXPECT_EQ(edited.out, "");
+    EXPECT_NE(edited.err.find("made for another version of this map"), std::string::npos)
+        << edited.err;
     recClear();
 }
 
@@ -287,8 +301,10 @@ TEST_F(KeptRun, ANewBestTotalIsKeptForItsMapOnly) {
             const std::string name =
                 c.selection == 0 ? "Red Giant (game/lvl/mm/1.dat)" : "moon (game/lvl/sq/moon.dat)";
             EXPECT_EQ(text.substr(0, text.find('\n') + 1), "# map: " + name + "\n");
-            EXPECT_NE(text.find("\n# time on the clock it was played on: 30000 ms\n# result: "
-                                "state=4 frames=3 time=0 coins=2/2 "),
+            // A run on a level made in memory names no level hash.
+            EXPECT_NE(text.find("\n# time on the clock it was played on: 30000 ms\n# format: 1\n"
+                                "# physics: " + std::to_string(REPLAY_PHYSICS) +
+                                "\n# result: state=4 frames=3 time=0 coins=2/2 "),
                       std::string::npos)
                 << text;
             EXPECT_NE(text.find("\nfuel 50\n1 -\n1 b\n1 left+b\n"), std::string::npos) << text;

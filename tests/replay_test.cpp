@@ -130,6 +130,10 @@ TEST(ReplayTool, BadRecordingsAndArguments) {
         {"fuel lots\n", "line 1"},
         {"fuel nan\n", "line 1"},
         {"fuel 100.5\n", "line 1: the fuel must be 0 to 100"},
+        {"fuel 0x10\n", "line 1: the first line must be 'fuel F' with a decimal number"},
+        {"fuel inf\n", "line 1"},
+        {"# format: 2\nfuel 50\n", "line 1: format '2' is not one this reader knows"},
+        {"# physics: 1\n# physics: 1\nfuel 50\n", "line 2: a second '# physics: ' line"},
         {"# fuel first\nfuel 50\n10 b+jump\n", "line 3: unknown keys 'b+jump'"},
         {"fuel 50\nten b\n", "line 2"},
         {"fuel 50\n-3 b\n", "line 2"},
@@ -144,8 +148,31 @@ TEST(ReplayTool, BadRecordingsAndArguments) {
         EXPECT_EQ(r.out, "");
         EXPECT_NE(r.err.find(b.message), std::string::npos) << b.text << r.err;
     }
+    // A damaged file is named at once, not held, and quoted only in part: one line of 10 MB, a
+    // file past the cap of ten hours of keys (sparse: it takes no room on disk).
+    testWriteFile("long.rec", "fuel 50\n" + std::string(10 << 20, '7') + " b\n");
+    FILE* big = std::fopen("big.rec", "wb");
+    ASSERT_NE(big, nullptr);
+    std::fputs("fuel 50\n", big);
+    ASSERT_EQ(std::fseek(big, 200L << 20, SEEK_SET), 0);
+    std::fputs("1 b\n", big);
+    std::fclose(big);
+    const struct {
+        const char* file;
+        const char* message;
+    } huge[] = {{"long.rec", "line 2: longer than 4096 characters: '777777"},
+                {"big.rec", "big.rec: it is larger than the 134968576 bytes of ten hours"}};
+    for (const auto& c : huge) {
+        TestToolRun r = replay(fixture("corridor.dat") + " " + c.file);
+        EXPECT_EQ(r.status, 2) << c.file;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err.substr(0, 300);
+        EXPECT_LT(r.err.size(), 300u) << c.file;
+    }
+    std::remove("long.rec");
+    std::remove("big.rec");
     for (const char* args :
-         {"", "only-one", "a b c", "a b --screen 0x10", "a b --shot 3", "a b --bogus"}) {
+         {"", "only-one", "a b c", "a b --screen 0x10", "a b --shot 3", "a b --bogus",
+          "a b --watch --verify", "--verify a b --ghost c", "--pack a b", "--stamp a"}) {
         TestToolRun r = replay(args);
         EXPECT_EQ(r.status, 2) << args;
         EXPECT_NE(r.err.find("usage"), std::string::npos) << args;

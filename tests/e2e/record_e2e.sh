@@ -3,8 +3,8 @@
 # Game, node 0 flown to its finish with D held and a pause on the way, out through the goodbye
 # screen. The run's recording in game/rec must replay headless to the saved coins and wall hits
 # and to its own result line (quorix-replay --verify), an edited copy must be refused, and
-# --watch must show it in a window, pause on keypad Enter, go on with D, give the same line, and
-# leave early on S. Prints how far the player's clock and the replay's differ on the race time.
+# and on an edited map; --watch must show it in a window, pause on keypad Enter, step a frame on
+# E, go on, give the same line, and leave early on S. Prints how far the player's clock and the replay's differ on the race time.
 #
 # Usage: record_e2e.sh RUN_DIR FIXTURE_DIR OUTPUT_DIR TOOLS_DIR
 # Exits 77 (skipped) when Xvfb, xdotool, xwd or convert are missing, unless CI=true.
@@ -82,6 +82,14 @@ replay_time=$(echo "$line" | sed 's/.* time=\([0-9]*\) .*/\1/')
 grep -q "^# time on the clock it was played on: $best_time ms"$'\r''$' "$rec" || fail "$rec does not hold the time saved"
 echo "race time: $best_time ms on the player's clock, $replay_time ms on the replay's ($((best_time - replay_time)) ms apart); saved points $points"
 
+# It names the map it was made on: on the map with a setting changed it is refused.
+grep -q '^# level-sha256: [0-9a-f]\{64\}'$'\r''$' "$rec" || fail "$rec names no level hash"
+cp game/lvl/mm/0.dat edited.dat
+printf '[Editor]\r\neditable=1\r\n' >>edited.dat
+"$tools_dir/quorix-replay" --verify edited.dat "$rec" --text-mode >/dev/null 2>verify.txt &&
+  fail "--verify accepted the run on an edited map"
+grep -q "made for another version of this map" verify.txt || { cat verify.txt; fail "no reason given for the refusal on an edited map"; }
+
 # Less fuel, a lighter ship: the same keys make another run.
 sed 's/^fuel 50\r$/fuel 40\r/' "$rec" >edited.rec
 cmp -s "$rec" edited.rec && fail "the edit changed nothing"
@@ -89,27 +97,44 @@ cmp -s "$rec" edited.rec && fail "the edit changed nothing"
   fail "--verify accepted an edited recording"
 grep -q "does not replay to its result line" verify.txt || { cat verify.txt; fail "no reason given for the refusal"; }
 
-# Watched in a window: the game's race, the game's pause on keypad Enter, on with D, same line.
+# Watched in a window: the game's race, paused on keypad Enter, a frame on with E, on again with
+# keypad Enter; the title shows it all, and the run gives the same line.
 SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy} "$tools_dir/quorix-replay" game/lvl/mm/0.dat "$rec" --watch \
   >watch.txt 2>watch-err.txt &
 watch_pid=$!
 game_pid=$watch_pid
-# The watched run lasts a few seconds, and a loaded machine takes screenshots slowly: keypad Enter
-# is pressed from the start until the pause shows (the pause screen ignores it), so the run waits
-# for the checks however slow they are.
+title() { xdotool search --name '^Quorix! replay' getwindowname 2>/dev/null | head -n1; }
+# Waits up to two seconds for the title to match the pattern.
+title_shows() {
+  local until=$((SECONDS + 2))
+  while [ $SECONDS -le $until ]; do
+    [[ "$(title)" =~ $1 ]] && return 0
+    sleep 0.1
+  done
+  return 1
+}
+# The watched run lasts a few seconds, and a loaded machine is slow: keypad Enter is pressed
+# until the title says it is paused (a press the window has not seen yet changes nothing).
 pause_watched() {
   local deadline=$((SECONDS + WAIT))
   while [ $SECONDS -lt $deadline ]; do
     kill -0 "$watch_pid" 2>/dev/null || { cat watch-err.txt; fail "the watched run ended before it paused"; }
+    title_shows ' frame [0-9]+' || { sleep 0.2; continue; }
     press KP_Enter
-    shot && paused && return 0
-    sleep 0.1
+    title_shows 'paused$' && return 0
   done
-  fail "the watched run did not pause"
+  fail "the watched run did not pause: '$(title)'"
 }
 pause_watched
+sleep 0.5
+frame=$(title | sed 's/.* frame \([0-9]*\).*/\1/')
 shot "04-watching-paused"
-press_until d "the watched run going on" racing
+title_shows "frame $frame  paused\$" || fail "the paused run went on: '$(title)'"
+press e
+title_shows "frame $((frame + 1))  paused\$" || fail "E did not step one frame from $frame: '$(title)'"
+press KP_Enter
+title_shows 'frame [0-9]+$' || fail "keypad Enter did not go on: '$(title)'"
+shot && racing || fail "the watched run does not show the race"
 cp "$shot_file" "$out_dir/03-watching.png"
 game_pid=""
 await_end "$watch_pid" "the watched run"

@@ -27,6 +27,14 @@ for f in usr/bin/quorix usr/bin/quorix-desktop usr/share/quorix/icon32.bmp \
   usr/share/man/man6/quorix.6.gz usr/share/doc/quorix/copyright; do
   [ -e "$stage/$f" ] || fail "the install rule did not install $f"
 done
+# The copyright file states both licences and carries their full texts, and the metainfo says the same.
+copyright=$stage/usr/share/doc/quorix/copyright
+for line in "License: Expat" " Permission is hereby granted, free of charge, to any person obtaining a copy" \
+  "License: CC-BY-4.0" " Creative Commons Attribution 4.0 International Public License"; do
+  grep -qxF "$line" "$copyright" || fail "the copyright file lacks the line '$line'"
+done
+grep -qF '<project_license>MIT AND CC-BY-4.0</project_license>' \
+  "$stage/usr/share/metainfo/org.quorix.quorix.metainfo.xml" || fail "the metainfo names another licence"
 # Never the saves of whoever played in the ready-to-run folder.
 [ -z "$(find "$data" -name '.*')" ] || fail "the install rule installed hidden files: $(find "$data" -name '.*')"
 for size in 32 48 64 128 256; do

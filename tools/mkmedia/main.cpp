@@ -5,9 +5,11 @@
 #include "pictures.h"
 #include "scene.h"
 #include "sounds.h"
+#include "shell/mediafiles.h"
 
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <system_error>
 
@@ -22,6 +24,30 @@ bool store(const std::filesystem::path& root, const std::string& rel, const std:
         return false;
     }
     return true;
+}
+
+// The files drawn and synthesised are exactly those of the game's list, each of its kind.
+bool matchesTheList(const std::vector<Picture>& pictures, const std::vector<Sound>& sounds) {
+    std::map<std::string, bool> made; // path: is a sound
+    for (const Picture& p : pictures)
+        made[p.path] = false;
+    for (const Sound& s : sounds)
+        made[s.path] = true;
+    bool ok = true;
+    for (const MediaFileName& f : MEDIA_FILE_NAMES) {
+        auto it = made.find(f.path);
+        if (it == made.end() || it->second != f.sound) {
+            std::fprintf(stderr, "mkmedia: nothing makes the %s '%s' of shell/mediafiles.h\n",
+                         f.sound ? "sound" : "picture", f.path);
+            ok = false;
+        }
+        if (it != made.end()) made.erase(it);
+    }
+    for (const auto& [path, sound] : made) {
+        std::fprintf(stderr, "mkmedia: '%s' is missing from shell/mediafiles.h\n", path.c_str());
+        ok = false;
+    }
+    return ok;
 }
 
 } // namespace
@@ -51,10 +77,13 @@ int main(int argc, char** argv) {
         return 2;
     }
     std::filesystem::path root = argv[1];
+    const std::vector<Picture> pictures = picAll();
+    const std::vector<Sound> sounds = sndAll();
+    if (!matchesTheList(pictures, sounds)) return 1;
     bool ok = true;
-    for (const Picture& p : picAll())
+    for (const Picture& p : pictures)
         ok = store(root, p.path, bmpEncode(p.image, p.key)) && ok;
-    for (const Sound& s : sndAll())
+    for (const Sound& s : sounds)
         ok = store(root, s.path, wavEncode(s.samples)) && ok;
     return ok ? 0 : 1;
 }

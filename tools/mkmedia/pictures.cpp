@@ -549,29 +549,43 @@ Rgba planetShader(double x, double y, double cx, double cy, double r, bool dim) 
     return paint(lit);
 }
 
-// A node not yet open: the planet in grey behind a dashed orbit, with a padlock on it. Bright
-// enough to find on the map, plainly not a place to go yet.
-Rgba lockedNodeShader(double x, double y) {
-    const double dx = x - 16, dy = y - 16, r = std::hypot(dx, dy);
-    // Dashes of the orbit: twelve around, each a little shorter than its gap.
-    const double a = std::atan2(dy, dx);
-    const bool dash = std::fabs(std::remainder(a, PI / 6)) < PI / 14;
-    if (std::fabs(r - 14.2) < 0.9 && dash) return paint(rgb(150, 156, 178));
-    const double bodyBox = sdRoundBox(x, y, 16, 18.6, 4.6, 3.6, 1.0);
-    const double shackle = std::fabs(std::hypot(x - 16, y - 14.6) - 2.8) - 0.9;
-    const bool shackleSide = y < 16.0;
-    if (bodyBox < 0) {
-        if (std::hypot(x - 16, y - 18.0) < 1.0 || (std::fabs(x - 16) < 0.5 && y > 18 && y < 20.5))
-            return paint(INK);
-        return paint(mix(rgb(250, 250, 255), rgb(176, 182, 204), smooth(15.5, 22, y)));
+// A node is a place to fly to: a planet with a ring station round it, the ring passing behind the
+// planet at the top and in front of it below, and a beacon on the station's near end.
+Rgba nodeShader(double x, double y) {
+    const double cx = 16, cy = 16, tilt = -0.32;
+    // The ring as an ellipse turned by the tilt: u along its long axis, v across it.
+    const double dx = x - cx, dy = y - cy;
+    const double u = dx * std::cos(tilt) + dy * std::sin(tilt);
+    const double v = -dx * std::sin(tilt) + dy * std::cos(tilt);
+    const double ring = std::hypot(u / 14.6, v / 4.6);
+    const bool onRing = std::fabs(ring - 1.0) < 0.085;
+    const bool ringEdge = !onRing && std::fabs(ring - 1.0) < 0.16;
+    const bool front = v > 0;
+    // The beacon sits on the ring's near side, to the right.
+    const double bu = 14.6 * std::cos(0.55), bv = 4.6 * std::sin(0.55);
+    const double beacon = std::hypot(x - (cx + bu * std::cos(tilt) - bv * std::sin(tilt)),
+                                     y - (cy + bu * std::sin(tilt) + bv * std::cos(tilt)));
+    if (beacon < 1.6) return paint(mix(WHITE, GO_GREEN, smooth(0.4, 1.6, beacon)));
+    if (beacon < 2.4) return paint(INK);
+    const Rgb metal = rgb(214, 220, 236);
+    Rgba planet = planetShader(x, y, cx, cy, 9.6, false);
+    if (front || planet.a == 0) {
+        if (onRing) return paint(mix(metal, scale(metal, 0.55), smooth(-14, 14, u)));
+        if (ringEdge) return paint(INK);
     }
-    if (bodyBox < 1.0) return paint(INK);
-    if (shackleSide && shackle < 0) return paint(rgb(224, 228, 240));
-    if (shackleSide && shackle < 1.0) return paint(INK);
-    Rgba planet = planetShader(x, y, 16, 16, 11.5, true);
-    if (planet.a > 0)
-        planet = paint(mix(Rgb{planet.r, planet.g, planet.b}, rgb(130, 134, 156), 0.4));
     return planet;
+}
+
+// A node not yet completed: a dashed amber orbit round its planet, drawn over the node. It says
+// "still to do", not "closed": whether a node can be reached is told by the path markers.
+Rgba uncompletedShader(double x, double y) {
+    const double dx = x - 16, dy = y - 16, r = std::hypot(dx, dy);
+    const double a = std::atan2(dy, dx);
+    const bool dash = std::fabs(std::remainder(a + PI / 12, PI / 5)) < PI / 11;
+    if (!dash) return CLEAR;
+    if (std::fabs(r - 14.6) < 0.75) return paint(mix(AMBER, GOLD_LIGHT, 0.35));
+    if (std::fabs(r - 14.6) < 1.45) return paint(INK);
+    return CLEAR;
 }
 
 Rgba reticleShader(double x, double y) {
@@ -592,18 +606,30 @@ Rgba reticleShader(double x, double y) {
     return CLEAR;
 }
 
+// The path markers tell open from closed by colour and by shape at once: an open path shows a
+// round green light with a white arrow head, a closed one a red octagon with a white bar.
 Rgba pathMarkShader(double x, double y, bool open) {
-    double d = std::hypot(x - 6, y - 6);
-    Rgb tone = open ? GO_GREEN : DANGER;
-    if (d > 5.6) return CLEAR;
-    if (d > 4.7) return paint(scale(tone, 0.4));
+    const double cx = 7, cy = 7;
     if (open) {
-        if (d < 1.7) return paint(WHITE);
-        return paint(mix(mix(tone, WHITE, 0.35), tone, smooth(1.7, 4.5, d)));
+        const double d = std::hypot(x - cx, y - cy);
+        if (d > 6.6) return CLEAR;
+        if (d > 5.5) return paint(scale(GO_GREEN, 0.35));
+        const std::vector<Pt> head = {{4.6, 3.6}, {10.2, 7}, {4.6, 10.4}, {6.2, 7}};
+        const double h = sdPolygon(x, y, head);
+        if (h < 0) return paint(WHITE);
+        if (h < 0.8) return paint(scale(GO_GREEN, 0.4));
+        return paint(mix(mix(GO_GREEN, WHITE, 0.3), GO_GREEN, smooth(1.5, 5.5, d)));
     }
-    double cross = std::fmin(distSegment(x, y, 4, 4, 8, 8), distSegment(x, y, 8, 4, 4, 8));
-    if (cross < 0.9) return paint(WHITE);
-    return paint(tone);
+    std::vector<Pt> octagon;
+    for (int k = 0; k < 8; k++) {
+        const double a = PI / 8 + k * PI / 4;
+        octagon.push_back({cx + 6.9 * std::cos(a), cy + 6.9 * std::sin(a)});
+    }
+    const double o = sdPolygon(x, y, octagon);
+    if (o > 0) return CLEAR;
+    if (o > -1.0) return paint(scale(DANGER, 0.4));
+    if (sdBox(x, y, cx, cy, 3.6, 1.1) < 0) return paint(WHITE);
+    return paint(mix(DANGER, scale(DANGER, 0.7), smooth(0, 12, x + y)));
 }
 
 // ---- title, splash, icon ----
@@ -725,6 +751,11 @@ Image iconWindowPicture(int size = 32) {
 // yellows and oranges turn brown there and a dark outline vanishes into the black. So the signs
 // are lit tubes: a white-hot core fading to a saturated hue that stays clean at half strength
 // (red, magenta, sky blue, green), inside a wide dark border that dims the stars behind them.
+// Each sign is centred on the screen, where the ship waits on its start block, so the middle
+// band of every frame is left empty: the numeral or "GO!" stands above the ship and a row of
+// start lights below it (three, two, one, then the whole row lit green).
+constexpr int COUNTDOWN_BAND_TOP = 22, COUNTDOWN_BAND_BOTTOM = 42;
+
 Image countdownPicture() {
     const int h = 64;
     Image img = imgMake(231, h);
@@ -732,20 +763,33 @@ Image countdownPicture() {
         const char* text;
         int x, w;
         Rgb tone;
-        double em, slant;
+        int lights;
+        double slant;
     };
-    const Frame frames[] = {{"3", 0, 36, rgb(255, 60, 70), 36, 0},
-                            {"2", 36, 36, rgb(240, 70, 255), 36, 0},
-                            {"1", 72, 36, rgb(60, 190, 255), 36, 0},
-                            {"GO!", 108, 123, rgb(60, 255, 110), 42, 0.12}};
+    const Frame frames[] = {{"3", 0, 36, rgb(255, 60, 70), 3, 0},
+                            {"2", 36, 36, rgb(240, 70, 255), 2, 0},
+                            {"1", 72, 36, rgb(60, 190, 255), 1, 0},
+                            {"GO!", 108, 123, rgb(60, 255, 110), 7, 0.12}};
     for (const Frame& f : frames) {
-        Lettering l = letteringIn(f.text, f.em, 0.06, f.slant, 2.2, f.w, h);
+        Lettering l = letteringIn(f.text, 20, 0.06, f.slant, 1.8, f.w, COUNTDOWN_BAND_TOP);
+        const double lightY = (COUNTDOWN_BAND_BOTTOM + h) / 2.0, pitch = 11.0;
         imgPaint(img, f.x, 0, f.w, h, [&](double x, double y) {
-            double d = strokeDistance(l.text, x, y, l.ox, l.oy) - l.pen;
-            if (d > l.outline) return CLEAR;
-            if (d > 0) return paint(INK);
-            double core = clamp01(-d / l.pen); // 1 on the stroke's centre line
-            return paint(mix(f.tone, WHITE, 0.8 * smooth(0.3, 0.9, core)));
+            if (y >= COUNTDOWN_BAND_TOP && y < COUNTDOWN_BAND_BOTTOM) return CLEAR;
+            if (y < COUNTDOWN_BAND_TOP) {
+                double d = strokeDistance(l.text, x, y, l.ox, l.oy) - l.pen;
+                if (d > l.outline) return CLEAR;
+                if (d > 0) return paint(INK);
+                double core = clamp01(-d / l.pen); // 1 on the stroke's centre line
+                return paint(mix(f.tone, WHITE, 0.8 * smooth(0.3, 0.9, core)));
+            }
+            // The lights: round lamps with a white-hot middle and a dark rim.
+            for (int k = 0; k < f.lights; k++) {
+                const double lx = f.w / 2.0 + (k - (f.lights - 1) / 2.0) * pitch;
+                const double d = std::hypot(x - lx, y - lightY);
+                if (d < 3.6) return paint(mix(WHITE, f.tone, smooth(0.5, 3.6, d)));
+                if (d < 5.4) return paint(d < 4.4 ? f.tone : INK);
+            }
+            return CLEAR;
         });
     }
     return img;
@@ -770,18 +814,16 @@ std::vector<Picture> picAll() {
     add("game/gfx/menu/title.bmp", title);
 
     Image node = imgMake(32, 32);
-    imgPaint(
-        node, 0, 0, 32, 32,
-        [](double x, double y) { return planetShader(x, y, 16, 16, 11.5, false); }, 5);
+    imgPaint(node, 0, 0, 32, 32, nodeShader, 5);
     add("game/gfx/map/map.bmp", node);
     Image unc = imgMake(32, 32);
-    imgPaint(unc, 0, 0, 32, 32, lockedNodeShader, 5);
+    imgPaint(unc, 0, 0, 32, 32, uncompletedShader, 5);
     add("game/gfx/map/uncompleted.bmp", unc);
-    Image open = imgMake(12, 12), closed = imgMake(12, 12);
+    Image open = imgMake(14, 14), closed = imgMake(14, 14);
     imgPaint(
-        open, 0, 0, 12, 12, [](double x, double y) { return pathMarkShader(x, y, true); }, 5);
+        open, 0, 0, 14, 14, [](double x, double y) { return pathMarkShader(x, y, true); }, 5);
     imgPaint(
-        closed, 0, 0, 12, 12, [](double x, double y) { return pathMarkShader(x, y, false); }, 5);
+        closed, 0, 0, 14, 14, [](double x, double y) { return pathMarkShader(x, y, false); }, 5);
     add("game/gfx/map/pathopen.bmp", open);
     add("game/gfx/map/pathclosed.bmp", closed);
     Image marked = imgMake(44, 44);

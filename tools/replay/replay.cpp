@@ -6,6 +6,7 @@
 #include "platform/input.h"
 #include "platform/sound.h"
 #include "platform/video.h"
+#include "race/geometry.h"
 #include "race/level.h"
 #include "race/physics.h"
 #include "race/render.h"
@@ -14,6 +15,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <unistd.h>
 
 namespace {
@@ -24,8 +26,10 @@ long consumed(long queued) {
 }
 
 // Sets the level running with the recording's fuel and queues its keys; returns the frames
-// queued for the recording itself.
+// queued for the recording itself. Every run starts the virtual clock from 0, so that a run
+// played again, or after another, keeps its time to the millisecond.
 long startRun(const Recording& recording) {
+    headlessResetClock();
     game_levelrunning = 1;
     gameMapSetup();
     player.fuel = recording.fuel;
@@ -43,6 +47,92 @@ long startRun(const Recording& recording) {
     return length;
 }
 
+// Notes the ship of the frame just calculated and the coin it took in it, if any: the coin
+// block near the ship that the level had and has no more.
+struct Tracer {
+    ReplayTrace* trace;
+    std::vector<std::vector<char>> grid; // the level's blocks before the run
+    int coins = 0;
+
+    explicit Tracer(ReplayTrace* t) : trace(t) {
+        if (trace) {
+            *trace = ReplayTrace{};
+            grid = lvl.grid;
+        }
+    }
+    void frame() {
+        if (!trace) return;
+        const long f = long(game_levelframe);
+        if (f >= 0 && size_t(f) == trace->ships.size())
+            trace->ships.push_back({player.x, player.y, player.angle});
+        if (player.coins == coins) return;
+        coins = player.coins;
+        const int ci = int(player.x / 24), cj = int(player.y / 24);
+        for (int i = ci - 3; i <= ci + 3; i++)
+            for (int j = cj - 3; j <= cj + 3; j++) {
+                if (i < 0 || j < 0 || i >= gameGridW() || j >= gameGridH()) continue;
+                if (grid[size_t(i)][size_t(j)] != '$' || lvl.grid[size_t(i)][size_t(j)] == '$')
+                    continue;
+                grid[size_t(i)][size_t(j)] = '/';
+                trace->coins.push_back({i, j, int(f), lvl.time});
+            }
+    }
+};
+
+// The ship's picture strip at half its opacity, made once.
+SDL_Surface* ghostStrip() {
+    static SDL_Surface* strip = nullptr;
+    static SDL_Surface* madeFrom = nullptr;
+    if (strip && madeFrom == media.player_rotations) return strip;
+    if (strip) SDL_FreeSurface(strip);
+    strip = nullptr;
+    madeFrom = media.player_rotations;
+    if (!madeFrom || !SDL_GetVideoSurface()) return nullptr;
+    strip = SDL_DisplayFormatAlpha(madeFrom);
+    if (!strip) return nullptr;
+    if (SDL_LockSurface(strip) == 0) {
+        const SDL_PixelFormat* f = strip->format;
+        for (int y = 0; y < strip->h; y++) {
+            Uint32* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(strip->pixels) +
+                                                    y * strip->pitch);
+            for (int x = 0; x < strip->w; x++) {
+                const Uint32 a = (row[x] & f->Amask) >> f->Ashift;
+                row[x] = (row[x] & ~f->Amask) | (((a / 2) << f->Ashift) & f->Amask);
+            }
+        }
+        SDL_UnlockSurface(strip);
+    }
+    SDL_SetAlpha(strip, SDL_SRCALPHA, SDL_ALPHA_OPAQUE);
+    return strip;
+}
+
+void drawGhost(const ReplayTrace* ghost) {
+    if (!ghost || ghost->ships.empty() || !gfx_screen || !media.player_image) return;
+    SDL_Surface* strip = ghostStrip();
+    if (!strip) return;
+    const long f = long(game_levelframe);
+    const ReplayShipAt& at =
+        ghost->ships[f < 0 ? 0 : size_t(f) < ghost->ships.size() ? size_t(f)
+                                                                  : ghost->ships.size() - 1];
+    const int pw = media.player_image->w, ph = media.player_image->h;
+    const int d = static_cast<int>(geoStandartAngle(at.angle) * 180 / GEO_PI);
+    SDL_Rect src{Sint16(((d % 360) / 4) * pw), 0, Uint16(pw), Uint16(ph)};
+    SDL_Rect dst{Sint16(at.x - camera.x + gfx_screen->w / 2 - pw / 2),
+                 Sint16(at.y - camera.y + gfx_screen->h / 2 - ph / 2), 0, 0};
+    SDL_BlitSurface(strip, &src, gfx_screen, &dst);
+}
+
+void drawFrame(const ReplayTrace* ghost) {
+    gameDraw();
+    drawGhost(ghost);
+}
+
+std::string seconds(int ms) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%d.%03d s", ms / 1000, ms % 1000);
+    return text;
+}
+
 } // namespace
 
 void replayOpenPlatform(int w, int h) {
@@ -52,6 +142,8 @@ void replayOpenPlatform(int w, int h) {
 }
 
 ReplayResult replayRun(const Recording& recording, ReplayOptions& options) {
+    Tracer tracer(options.trace);
+    const std::vector<std::vector<char>> grid = lvl.grid;
     const long length = startRun(recording);
     const long queued = length + 2;
 
@@ -59,8 +151,9 @@ ReplayResult replayRun(const Recording& recording, ReplayOptions& options) {
     while (game_levelrunning && consumed(queued) < length) {
         cntrlUpdate();
         gameCalculate();
+        tracer.frame();
         if (options.draw) {
-            gameDraw();
+            drawFrame(options.ghost);
             if (long(game_levelframe) == options.shotFrame && !options.shotPath.empty())
                 options.shotTaken = SDL_SaveBMP(gfx_screen, options.shotPath.c_str()) == 0;
             gfxShowScreen();
@@ -72,7 +165,32 @@ ReplayResult replayRun(const Recording& recording, ReplayOptions& options) {
     const bool ranOut = game_levelrunning != 0 || consumed(queued) > length;
     headlessClearKeys();
 
-    return replayResultOf(lvl, player, int(game_levelframe), lvl.time, ranOut);
+    const ReplayResult result =
+        replayResultOf(lvl, player, int(game_levelframe), lvl.time, ranOut);
+    lvl.grid = grid;
+    return result;
+}
+
+ReplayTrace replayTraceOf(const Recording& recording) {
+    ReplayTrace trace;
+    ReplayOptions options;
+    options.draw = false;
+    options.trace = &trace;
+    replayRun(recording, options);
+    return trace;
+}
+
+std::vector<std::string> replayCoinDifferences(const ReplayTrace& run, const ReplayTrace& ghost) {
+    std::vector<std::string> out;
+    for (const ReplayCoin& c : run.coins)
+        for (const ReplayCoin& g : ghost.coins) {
+            if (c.i != g.i || c.j != g.j) continue;
+            const int d = c.time - g.time;
+            out.push_back("coin at " + std::to_string(c.i) + "," + std::to_string(c.j) + ": " +
+                          seconds(c.time) + ", ghost " + seconds(g.time) + ", " +
+                          (d < 0 ? "-" : "+") + seconds(d < 0 ? -d : d));
+        }
+    return out;
 }
 
 void replayOpenWindow(int w, int h) {
@@ -92,88 +210,137 @@ void replayOpenWindow(int w, int h) {
     }
 }
 
+const char* const WATCH_SPEED_NAMES[WATCH_SPEEDS] = {"x1/4", "x1/2", "x1", "x2", "x4", "x8"};
+
 namespace {
 
-// The watcher's own keys, as the last update's pump left the keyboard.
-struct Watcher {
-    int held[CNTRL_KEYS] = {};
-    int pressed[CNTRL_KEYS] = {};
-    bool escape = false;
-};
-
-unsigned keyboardMask(const Uint8* keys) {
+WatchKeys keyboardKeys() {
+    SDL_PumpEvents();
+    const Uint8* keys = SDL_GetKeyState(nullptr);
+    WatchKeys out;
     int raw[CNTRL_KEYS];
     bindKeysFromKeyboard(keys, raw);
-    unsigned mask = 0;
     for (int i = 0; i < CNTRL_KEYS; i++)
-        if (raw[i]) mask |= 1u << i;
-    return mask;
-}
-
-void watcherUpdate(Watcher& w) {
-    const Uint8* keys = SDL_GetKeyState(nullptr);
-    const unsigned mask = keyboardMask(keys);
-    for (int i = 0; i < CNTRL_KEYS; i++) {
-        const int down = (mask >> i) & 1u;
-        w.pressed[i] = down && !w.held[i];
-        w.held[i] = down;
-    }
-    w.escape = keys && keys[SDLK_ESCAPE];
-}
-
-int keyIndex(const KeyState& k) {
-    return int(&k - cntrlKeyAt(0));
-}
-
-// The game's pause screen on the watcher's keys. The run does not see it: the recording's keys
-// wait in the queue, the clock stands still, and the run's key states and its last clock reading
-// come back as they were, so that no press is lost or made up and no time is gained or lost.
-void watcherPause() {
-    const ControlState keys = cntrl_key;
-    const int lastTicks = lvl.lastTicks;
-    // Escape leaves from the pause as X does.
-    headlessSetKeyReader([](const Uint8* now) {
-        return keyboardMask(now) | (now && now[SDLK_ESCAPE] ? unsigned(KEY_X) : 0u);
-    });
-    headlessHoldClock(1);
-    gamePauseScreen();
-    headlessHoldClock(0);
-    headlessSetKeyReader(nullptr);
-    cntrl_key = keys;
-    lvl.lastTicks = lastTicks;
+        if (raw[i]) out.mask |= 1u << i;
+    out.escape = keys && keys[SDLK_ESCAPE];
+    return out;
 }
 
 } // namespace
 
-ReplayResult replayWatch(const Recording& recording) {
-    const long length = startRun(recording);
-    const long queued = length + 2;
-    // The virtual clock keeps the race time that of the replay; the frame-rate manager paces it.
-    headlessSetFrameHook([](long) { SDL_framerateDelay(gfx_fpsmanager); });
-    Watcher watcher;
-    watcherUpdate(watcher);
-    bool left = false;
+ReplayResult replayWatch(const Recording& recording, const WatchOptions& options) {
+    const std::function<WatchKeys()> readKeys = options.keys ? options.keys : keyboardKeys;
+    const std::vector<std::vector<char>> grid = lvl.grid;
+    long length = startRun(recording);
+    long queued = length + 2;
+    int speed = WATCH_NORMAL_SPEED;
+    bool paused = false, left = false;
+    unsigned held = readKeys().mask;
+    std::string title;
+    // Frames of the run per tick from x1 up; below it, ticks per frame.
+    const int PER_TICK[WATCH_SPEEDS] = {1, 1, 1, 2, 4, 8};
+    const int TICKS_PER_FRAME[WATCH_SPEEDS] = {4, 2, 1, 1, 1, 1};
+    int waited = 0;
+    bool drawn = false;
     while (game_levelrunning && consumed(queued) < length) {
-        cntrlUpdate();
-        gameCalculate();
-        gameDraw();
-        gfxShowScreen();
-        game_levelframe += 1;
-
-        watcherUpdate(watcher);
-        if (watcher.escape || watcher.pressed[keyIndex(cntrl_key.x)]) {
+        const WatchKeys keys = readKeys();
+        const unsigned pressed = keys.mask & ~held;
+        held = keys.mask;
+        if (keys.escape || (pressed & KEY_X)) {
             left = true;
             break;
         }
-        if (watcher.pressed[keyIndex(cntrl_key.start)] && game_levelrunning) {
-            sfxPlaySFX(media.sfx_button);
-            watcherPause();
-            watcherUpdate(watcher);
-            if (!game_levelrunning) left = true;
+        if (pressed & KEY_SELECT) {
+            lvl.grid = grid;
+            length = startRun(recording);
+            queued = length + 2;
+            waited = 0;
+            drawn = false;
         }
+        if (pressed & KEY_START) paused = !paused;
+        if ((pressed & KEY_L) && speed > 0) speed--;
+        if ((pressed & KEY_Y) && speed < WATCH_SPEEDS - 1) speed++;
+        int frames = 0;
+        if (pressed & KEY_R) {
+            paused = true;
+            frames = 1;
+        } else if (!paused && ++waited >= TICKS_PER_FRAME[speed]) {
+            waited = 0;
+            frames = PER_TICK[speed];
+        }
+        for (int k = 0; k < frames && game_levelrunning && consumed(queued) < length; k++) {
+            cntrlUpdate();
+            gameCalculate();
+            if (k + 1 == frames) {
+                drawFrame(options.ghost);
+                gfxShowScreen();
+                drawn = true;
+            } else {
+                bindFrameWait();
+            }
+            game_levelframe += 1;
+        }
+        if (frames == 0 || !drawn) {
+            // The same frame shown again: the run's clock stands still meanwhile.
+            headlessHoldClock(1);
+            if (drawn) game_levelframe -= 1;
+            drawFrame(options.ghost);
+            if (drawn) game_levelframe += 1;
+            gfxShowScreen();
+            headlessHoldClock(0);
+        }
+        const std::string now = std::string("Quorix! replay  ") + WATCH_SPEED_NAMES[speed] +
+                                "  " + seconds(lvl.time) + "  frame " +
+                                std::to_string(long(game_levelframe)) +
+                                (paused ? "  paused" : "");
+        if (now != title) {
+            title = now;
+            if (options.title)
+                options.title(title);
+            else
+                SDL_WM_SetCaption(title.c_str(), "Quorix! replay");
+        }
+        SDL_framerateDelay(gfx_fpsmanager);
     }
     const bool ranOut = left || game_levelrunning != 0 || consumed(queued) > length;
-    headlessSetFrameHook(nullptr);
     headlessClearKeys();
-    return replayResultOf(lvl, player, int(game_levelframe), lvl.time, ranOut);
+    const ReplayResult result =
+        replayResultOf(lvl, player, int(game_levelframe), lvl.time, ranOut);
+    lvl.grid = grid;
+    return result;
+}
+
+std::string replayStamp(const std::string& text, const std::string& levelSha256) {
+    const bool crlf = text.find("\r\n") != std::string::npos;
+    std::string lines = replayHeaderLines(levelSha256);
+    if (crlf) {
+        std::string converted;
+        for (char c : lines)
+            converted += c == '\n' ? std::string("\r\n") : std::string(1, c);
+        lines = converted;
+    }
+    const char* const marks[] = {REPLAY_LEVEL_HASH_COMMENT, REPLAY_FORMAT_COMMENT,
+                                 REPLAY_PHYSICS_COMMENT};
+    std::string out;
+    bool placed = false;
+    size_t at = 0;
+    while (at < text.size()) {
+        size_t end = text.find('\n', at);
+        end = end == std::string::npos ? text.size() : end + 1;
+        const std::string line = text.substr(at, end - at);
+        at = end;
+        bool header = false;
+        for (const char* mark : marks)
+            header = header || line.compare(0, std::strlen(mark), mark) == 0;
+        if (header) continue;
+        const bool comment = !line.empty() && line[0] == '#';
+        const std::string result = REPLAY_RESULT_COMMENT;
+        if (!placed && (!comment || line.compare(0, result.size(), result) == 0)) {
+            out += lines;
+            placed = true;
+        }
+        out += line;
+    }
+    if (!placed) out += lines;
+    return out;
 }

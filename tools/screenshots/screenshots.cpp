@@ -68,10 +68,16 @@ void onFrame(long frame) {
         queueRace(long(game_levelframe) + 1);
     }
     if (frame == 240) save("mainmenu");
+    if (level && game_levelrunning == 1 && game_levelframe == 100) save("countdown");
     if (level && game_levelrunning == 1 && game_levelframe == 200) save("race");
     if (level && game_levelrunning == 0 && lvl.state == STATE_FINISHED && ++finishFrames == 10)
         save("finish");
     const bool wonNodeZero = !sav.results.empty() && sav.results[0].completed == 1;
+    // A new game's map with the path towards node 1 chosen: closed until node 0 is won.
+    // The script's Down reaches it at frame 368 and its Up at 429.
+    if (!level && game_mainrunning == 1 && game_gm_cselection == 0 && !wonNodeZero &&
+        frame == 400)
+        save("newgame");
     if (!level && game_mainrunning == 1 && game_gm_cselection == 0 && wonNodeZero &&
         ++mapFramesAfterRun == 150)
         save("galaxymap");
@@ -91,7 +97,9 @@ void script() {
     press(KEY_B);
     press(KEY_B, 30); // the two story pages
     press(KEY_B, 30);
-    press(KEY_B, 60); // node 0 on the galactic map
+    press(KEY_DOWN, 30); // a new game's map: the path towards node 1, still closed
+    press(KEY_UP, 60);
+    press(KEY_B, 10); // node 0 on the galactic map
     press(KEY_B, 60); // the fuel menu's 50
     if (useRecording) {
         headlessQueueKeys(0, 600); // until the race's first frame takes over
@@ -138,7 +146,7 @@ int main(int argc, char** argv) {
     script();
     headlessSetFrameHook(onFrame);
     game();
-    for (const char* name : {"mainmenu", "race", "finish", "galaxymap"})
+    for (const char* name : {"mainmenu", "newgame", "countdown", "race", "finish", "galaxymap"})
         if (!saved.count(name)) {
             std::fprintf(stderr, "quorix-screenshots: no '%s' frame came up\n", name);
             return 1;

@@ -37,10 +37,12 @@ for key in "${keys[@]}"; do
     [ -f "proofs/$who/$key.rec" ] && args+=(--$who "proofs/$who/$key.rec")
   done
   "$tools/quorix-par" "$level" "proofs/$key.rec" "${args[@]}" --write >/dev/null 2>&1
-  # Each recording's comment names its result line too; the thresholds have changed it.
+  # Each recording's comment names its result line too; the thresholds have changed it, and the
+  # level's hash (the lines scripts/stamp-proofs.sh writes for every proof).
   store() { # RECORDING LINE
     "$tools/quorix-replay" "$level" "$1" 2>/dev/null >"$2"
     sed -i "s|^# state=.*|# $(cat "$2")|" "$1"
+    "$tools/quorix-replay" --stamp "$level" "$1" >/dev/null
   }
   store "proofs/$key.rec" "proofs/$key.line"
   for who in skilled novice; do

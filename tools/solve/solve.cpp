@@ -7,6 +7,7 @@
 #include "race/collision.h"
 #include "race/geometry.h"
 #include "race/level.h"
+#include "race/mathfn.h"
 #include "race/physics.h"
 #include "shell/state.h"
 
@@ -405,8 +406,8 @@ float score(const Snapshot& s, const Goal& goal) {
     const float g = std::sqrt(gx * gx + gy * gy);
     float along = 0;
     if (g > 1e-3f && g < 100) {
-        const float vx = float(std::cos(s.p.moveAngle) * s.p.speed);
-        const float vy = float(-std::sin(s.p.moveAngle) * s.p.speed);
+        const float vx = float(geoCos(s.p.moveAngle) * s.p.speed);
+        const float vy = float(-geoSin(s.p.moveAngle) * s.p.speed);
         along = -(vx * gx + vy * gy) / g;
     }
     // Braking burns ten times the fuel of thrust; a run that brakes without need runs dry.

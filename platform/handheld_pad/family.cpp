@@ -1,0 +1,11 @@
+// The handheld build's pad: the family's joystick and its button numbers.
+#include "platform/binding_common.h"
+#include "platform/input.h"
+
+static int joystickButton(int n) {
+    return cntrl_joystick ? SDL_JoystickGetButton(cntrl_joystick, n) : 0;
+}
+
+void bindSampleHandheldPad(int raw[CNTRL_KEYS]) {
+    bindKeysFromButtons(joystickButton, raw);
+}

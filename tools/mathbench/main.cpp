@@ -1,0 +1,189 @@
+// quorix-mathbench [--count N] [--threads T] [--seed S]
+//     Draws N random arguments (default 10^8) for each of sin, cos and atan2 from the ranges the
+//     game gives them, and counts how often the game's functions (race/mathfn) and the C library's
+//     differ from the correctly rounded value (MPFR) and from each other. Exits 1 when the game's
+//     functions missed the correctly rounded value at all.
+// quorix-mathbench --constants
+//     Prints race/mathfn_tables.inc, the constants of the game's functions, from MPFR.
+#include "race/mathfn.h"
+#include "tools/mathbench/mathbench.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <mpfr.h>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+struct Rng {
+    uint64_t s;
+    uint64_t next() { // splitmix64
+        uint64_t z = (s += 0x9e3779b97f4a7c15ULL);
+        z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
+        z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
+        return z ^ (z >> 31);
+    }
+    double uniform(double a, double b) { return a + (b - a) * double(next() >> 11) * 0x1p-53; }
+};
+
+enum Fn { SIN, COS, ATAN2, FNS };
+const char* const FN_NAMES[FNS] = {"sin", "cos", "atan2"};
+
+// The argument ranges, each drawn as often as the others.
+struct Range {
+    const char* name;
+    void (*draw)(Rng&, double&, double&);
+};
+const Range ANGLES[] = {
+    {"[0, 2pi) (angles after geoStandartAngle)",
+     [](Rng& r, double& x, double&) { x = r.uniform(0, 6.283185308); }},
+    {"[-100, 100] (the ship's heading, first minutes)",
+     [](Rng& r, double& x, double&) { x = r.uniform(-100, 100); }},
+    {"[-2.2e5, 2.2e5] (the heading after ten hours of turning)",
+     [](Rng& r, double& x, double&) { x = r.uniform(-2.2e5, 2.2e5); }},
+    {"k * 0.1 summed (headings as the race adds them)",
+     [](Rng& r, double& x, double&) {
+         x = 0;
+         for (int i = int(r.next() % 200); i > 0; i--) x += (r.next() & 1) ? 0.1 : -0.1;
+     }},
+};
+const Range DELTAS[] = {
+    {"frame deltas in [-32, 32]^2",
+     [](Rng& r, double& y, double& x) {
+         y = r.uniform(-32, 32);
+         x = r.uniform(-32, 32);
+     }},
+    {"slow deltas in [-1e-3, 1e-3]^2",
+     [](Rng& r, double& y, double& x) {
+         y = r.uniform(-1e-3, 1e-3);
+         x = r.uniform(-1e-3, 1e-3);
+     }},
+    {"whole-pixel map deltas in [-2048, 2048]^2",
+     [](Rng& r, double& y, double& x) {
+         y = double(int64_t(r.next() % 4097) - 2048);
+         x = double(int64_t(r.next() % 4097) - 2048);
+     }},
+    {"mirrored headings (+-sin a, +-cos a)",
+     [](Rng& r, double& y, double& x) {
+         const double a = r.uniform(0, 6.283185308);
+         y = geoSin(a) * ((r.next() & 1) ? 1 : -1);
+         x = geoCos(a) * ((r.next() & 1) ? 1 : -1);
+     }},
+};
+constexpr int RANGES = 4;
+
+struct Counts {
+    uint64_t n = 0, gameWrong = 0, libWrong = 0, differ = 0;
+    void addUp(const Counts& o) {
+        n += o.n;
+        gameWrong += o.gameWrong;
+        libWrong += o.libWrong;
+        differ += o.differ;
+    }
+};
+
+bool same(double a, double b) {
+    return std::memcmp(&a, &b, sizeof a) == 0 || (a != a && b != b);
+}
+
+void work(uint64_t seed, uint64_t count, Counts (*out)[RANGES]) {
+    Rng rng{seed};
+    mpfr_t mx, my, mr;
+    mpfr_inits2(53, mx, my, mr, (mpfr_ptr)nullptr);
+    for (int f = 0; f < FNS; f++) {
+        for (uint64_t i = 0; i < count; i++) {
+            const int range = int(i % RANGES);
+            double x = 0, y = 0, game, lib;
+            if (f == ATAN2) {
+                DELTAS[range].draw(rng, y, x);
+                game = geoAtan2(y, x);
+                lib = std::atan2(y, x);
+                mpfr_set_d(my, y, MPFR_RNDN);
+                mpfr_set_d(mx, x, MPFR_RNDN);
+                mpfr_atan2(mr, my, mx, MPFR_RNDN);
+            } else {
+                ANGLES[range].draw(rng, x, y);
+                game = f == SIN ? geoSin(x) : geoCos(x);
+                lib = f == SIN ? std::sin(x) : std::cos(x);
+                mpfr_set_d(mx, x, MPFR_RNDN);
+                if (f == SIN) mpfr_sin(mr, mx, MPFR_RNDN);
+                else mpfr_cos(mr, mx, MPFR_RNDN);
+            }
+            const double exact = mpfr_get_d(mr, MPFR_RNDN);
+            Counts& c = out[f][range];
+            c.n++;
+            c.gameWrong += !same(game, exact);
+            c.libWrong += !same(lib, exact);
+            c.differ += !same(game, lib);
+        }
+    }
+    mpfr_clears(mx, my, mr, (mpfr_ptr)nullptr);
+    mpfr_free_cache();
+}
+
+int usage() {
+    std::fprintf(stderr, "usage: quorix-mathbench [--count N] [--threads T] [--seed S]\n"
+                         "       quorix-mathbench --constants\n");
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    uint64_t count = 100000000, seed = 19;
+    unsigned threads = std::thread::hardware_concurrency();
+    for (int i = 1; i < argc; i++) {
+        const std::string a = argv[i];
+        if (a == "--constants" && argc == 2) {
+            std::fputs(mathConstants().c_str(), stdout);
+            return 0;
+        }
+        if (i + 1 >= argc) return usage();
+        char* end = nullptr;
+        const unsigned long long v = std::strtoull(argv[++i], &end, 10);
+        if (*end != '\0' || end == argv[i]) return usage();
+        if (a == "--count" && v > 0) count = v;
+        else if (a == "--threads" && v > 0 && v <= 256) threads = unsigned(v);
+        else if (a == "--seed") seed = v;
+        else return usage();
+    }
+    if (threads == 0) threads = 1;
+    if (threads > count) threads = unsigned(count);
+
+    std::vector<Counts[FNS][RANGES]> results(threads);
+    std::vector<std::thread> pool;
+    for (unsigned t = 0; t < threads; t++) {
+        const uint64_t share = count / threads + (t < count % threads ? 1 : 0);
+        pool.emplace_back(work, seed * 1000003 + t, share, results[t]);
+    }
+    for (std::thread& t : pool) t.join();
+
+    uint64_t gameWrong = 0;
+    std::printf("%-62s %12s %12s %12s %12s\n", "arguments", "drawn", "game != CR", "libc != CR",
+                "game != libc");
+    for (int f = 0; f < FNS; f++) {
+        Counts all;
+        for (int r = 0; r < RANGES; r++) {
+            Counts c;
+            for (unsigned t = 0; t < threads; t++) c.addUp(results[t][f][r]);
+            all.addUp(c);
+            const std::string name =
+                std::string(FN_NAMES[f]) + " " + (f == ATAN2 ? DELTAS[r].name : ANGLES[r].name);
+            std::printf("%-62s %12llu %12llu %12llu %12llu\n", name.c_str(),
+                        (unsigned long long)c.n, (unsigned long long)c.gameWrong,
+                        (unsigned long long)c.libWrong, (unsigned long long)c.differ);
+        }
+        std::printf("%-62s %12llu %12llu %12llu %12llu\n",
+                    (std::string(FN_NAMES[f]) + ", all").c_str(), (unsigned long long)all.n,
+                    (unsigned long long)all.gameWrong, (unsigned long long)all.libWrong,
+                    (unsigned long long)all.differ);
+        gameWrong += all.gameWrong;
+    }
+    std::printf("CR: MPFR's correctly rounded value; libc: this build's C library.\n");
+    return gameWrong == 0 ? 0 : 1;
+}
