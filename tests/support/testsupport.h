@@ -71,8 +71,9 @@ void testStartWatchdog(int seconds, const char* message);
 void testStopWatchdog();
 // Runs fn in a child process and returns its exit status (or -1 when it was killed by a signal);
 // standard error of the child is captured into err when given. Where the system cannot fork, the
-// child is this program started again on the running test alone, in the current folder: the test
-// runs up to this call once more and fn then runs in place of the call.
+// child is this program started again on the running test alone: the test runs up to this call
+// once more (in scratch folders of its own), and fn then runs in place of the call, in the
+// parent's current folder.
 int testInChild(void (*fn)(), std::string* err = nullptr);
 // Ends the program with status 3 and the message on standard error unless testStopWatchdog comes
 // within the seconds: a screen loop that outlives its script fails instead of hanging.

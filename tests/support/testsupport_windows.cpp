@@ -130,7 +130,7 @@ bool makePipe(HANDLE& reader, HANDLE& writer) {
     return true;
 }
 
-// The child's part: which call of which test it runs, and in what folder (its parent's).
+// The child's part: which call of which test it runs, and the folder its parent was in then.
 const std::string childCall = [] {
     const char* v = std::getenv("QUORIX_TEST_CHILD");
     return std::string(v ? v : "");
@@ -140,6 +140,23 @@ const std::string childFolder = [] {
     return std::string(v ? v : "");
 }();
 const std::wstring startFolder = fs::current_path().wstring();
+// The standard output and error the process was started with: a child's are its parent's.
+const HANDLE startOut = GetStdHandle(STD_OUTPUT_HANDLE);
+const HANDLE startErr = GetStdHandle(STD_ERROR_HANDLE);
+
+// Points the C library's stream fd at the handle again, whatever the test did with it since.
+void restoreStream(FILE* stream, HANDLE handle) {
+    std::fflush(stream);
+    HANDLE copy = nullptr;
+    if (!DuplicateHandle(GetCurrentProcess(), handle, GetCurrentProcess(), &copy, 0, FALSE,
+                         DUPLICATE_SAME_ACCESS))
+        return;
+    const int fd = _open_osfhandle(intptr_t(copy), 0);
+    if (fd >= 0) {
+        _dup2(fd, _fileno(stream));
+        _close(fd);
+    }
+}
 
 std::vector<std::string> scratchDirs;
 
@@ -153,11 +170,6 @@ void removeScratchDirs() {
 } // namespace
 
 std::string testMakeTempDir() {
-    // A child works in its parent's folder, which the parent removes.
-    if (!childFolder.empty()) {
-        fs::current_path(wide(childFolder));
-        return childFolder;
-    }
     const fs::path base = fs::temp_directory_path();
     for (unsigned n = GetTickCount() ^ GetCurrentProcessId();; n = n * 1103515245u + 12345u) {
         char name[32];
@@ -249,6 +261,11 @@ int testInChild(void (*fn)(), std::string* err) {
     }
     const std::string call = test + "#" + std::to_string(calls++);
     if (call == childCall) {
+        // Up to here the child ran in scratch folders of its own; fn runs in its parent's, and
+        // writes to its parent's streams, as a forked child would.
+        fs::current_path(wide(childFolder));
+        restoreStream(stdout, startOut);
+        restoreStream(stderr, startErr);
         fn();
         std::exit(0);
     }
