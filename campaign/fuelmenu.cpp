@@ -1,13 +1,13 @@
 // The fuel menu before every run: the map's name, a plan of its walls and the fuel scale.
 #include "campaign/fuelmenu.h"
+#include "common/media.h"
+#include "common/state.h"
 #include "platform/input.h"
 #include "platform/sound.h"
 #include "platform/video.h"
 #include "race/blocks.h"
 #include "race/geometry.h"
 #include "race/level.h"
-#include "shell/media.h"
-#include "shell/state.h"
 
 #include <algorithm>
 
@@ -54,7 +54,7 @@ void gameDrawFuelmenu(const std::string& name, SDL_Surface* plan, double fuel) {
     gfxDrawLine(s, W - 30, H - 40, W - 20, H - 50, FUEL_WHITE);
     gfxDrawLine(s, W - 30, H - 40, W - 20, H - 30, FUEL_WHITE);
 
-    gfxDrawString(s, W / 2 - 4 * int(name.size()), 25, name, FUEL_WHITE);
+    gfxDrawCentred(s, W / 2, 25, name, FUEL_WHITE);
     if (plan)
         gfxDrawSprite(s, plan, nullptr, W / 2 - plan->w / 2, (H - 118) / 2 - plan->h / 2 + 53);
     gfxDrawString(s, W / 2 - 32, H - 28, "Fuel: " + std::to_string(int(fuel)), FUEL_WHITE);

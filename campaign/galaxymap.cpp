@@ -4,17 +4,17 @@
 #include "campaign/mainmap.h"
 #include "campaign/savefile.h"
 #include "campaign/sidequests.h"
-#include "frontend/story.h"
+#include "campaign/textpages.h"
+#include "common/media.h"
+#include "common/notice.h"
+#include "common/stars.h"
+#include "common/state.h"
 #include "platform/input.h"
 #include "platform/sound.h"
 #include "platform/video.h"
 #include "race/geometry.h"
 #include "race/level.h"
 #include "race/mathfn.h"
-#include "shell/media.h"
-#include "shell/notice.h"
-#include "shell/stars.h"
-#include "shell/state.h"
 
 #include <climits>
 #include <cmath>

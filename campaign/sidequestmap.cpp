@@ -4,13 +4,13 @@
 #include "campaign/galaxymap.h"
 #include "campaign/savefile.h"
 #include "campaign/sidequests.h"
+#include "common/media.h"
+#include "common/stars.h"
+#include "common/state.h"
 #include "platform/input.h"
 #include "platform/sound.h"
 #include "platform/video.h"
 #include "race/level.h"
-#include "shell/media.h"
-#include "shell/stars.h"
-#include "shell/state.h"
 
 #include <algorithm>
 #include <string>

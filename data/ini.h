@@ -9,8 +9,10 @@ struct IniFile {
     std::string path; // where it was loaded from
 };
 
-// Most non-blank characters a document keeps when loaded; the rest of a longer file is cut.
-constexpr long INI_LOAD_LIMIT = 1024L * 1024L;
+// Most non-blank characters a document keeps when loaded; the rest of a longer file is cut. The
+// largest level, 1024 rows of 1024 blocks ended by CR LF, takes 1,050,624 of them before its
+// settings: this leaves room for those and stays small enough to search by substring.
+constexpr long INI_LOAD_LIMIT = 2L * 1024L * 1024L;
 
 // Loads a document (text-mode rule of the build); null when the file can't be opened.
 IniFile* iniLoad(const std::string& path);

@@ -1,12 +1,12 @@
 // The map browser: lists the editable level files of the sidequest folder in listing order and
 // lets the player pick one, scrolling a window of rows over a long list.
 #include "editor/browser.h"
+#include "common/media.h"
 #include "data/ini.h"
 #include "editor/canvas.h"
 #include "platform/input.h"
 #include "platform/sound.h"
 #include "platform/video.h"
-#include "shell/media.h"
 
 #include <cerrno>
 #include <cstdio>

@@ -1,6 +1,9 @@
 // The editor's canvas loop: cursor moves with auto-repeat, the gliding view, block choice,
 // painting, and the drawing of the map with border, cursor brackets and block preview.
 #include "editor/canvas.h"
+#include "common/media.h"
+#include "common/stars.h"
+#include "common/state.h"
 #include "editor/editor.h"
 #include "editor/menus.h"
 #include "platform/input.h"
@@ -9,9 +12,6 @@
 #include "race/blocks.h"
 #include "race/level.h"
 #include "race/render.h"
-#include "shell/media.h"
-#include "shell/stars.h"
-#include "shell/state.h"
 
 EditorCursor editor_cursor;
 int editor_running = 0;

@@ -1,13 +1,13 @@
 // The editor's finish screen: a test run scored exactly like a race, judged by its own medals,
 // with no record read, changed or saved.
 #include "race/finish.h"
+#include "common/media.h"
 #include "editor/testrun.h"
 #include "platform/input.h"
 #include "platform/sound.h"
 #include "platform/video.h"
 #include "race/level.h"
 #include "race/scoring.h"
-#include "shell/media.h"
 
 // Without a record the verdict is "...completed!" or "...Failed! You got worse!", and no record
 // markers are drawn.

@@ -1,6 +1,8 @@
 // The editor's main menu: seven items, a yes/no question before the destructive ones, and the
 // dispatch to the browser, the value menu, saving and the test run; and the new-map start.
 #include "editor/menus.h"
+#include "common/media.h"
+#include "common/notice.h"
 #include "editor/browser.h"
 #include "editor/canvas.h"
 #include "editor/save.h"
@@ -13,8 +15,6 @@
 #include "platform/video.h"
 #include "race/blocks.h"
 #include "race/level.h"
-#include "shell/media.h"
-#include "shell/notice.h"
 
 #include <cstdio>
 
@@ -47,10 +47,6 @@ struct MainMenu {
     int dialog; // 1 while the question of the selected item is shown
     int answer; // 0 Yes, 1 No
 };
-
-void menuCentred(int y, const std::string& text, Uint32 colour) {
-    gfxDrawString(gfx_screen, gfx_screen->w / 2 - 4 * int(text.size()), y, text, colour);
-}
 
 void menuFrame(const char* title) {
     SDL_Surface* s = gfx_screen;
@@ -183,7 +179,8 @@ void menuDraw(const MainMenu& m) {
     const int W = s->w, H = s->h;
     menuFrame("MapEditor - Mainmenu");
     if (m.dialog) {
-        menuCentred(H / 2 - 20, MENU_ITEMS[m.selection].question, MENU_WHITE);
+        gfxDrawCentred(gfx_screen, gfx_screen->w / 2, H / 2 - 20, MENU_ITEMS[m.selection].question,
+                       MENU_WHITE);
         gfxDrawString(s, W / 4 - 12, H / 2 + 20, "Yes", MENU_WHITE);
         gfxDrawString(s, 3 * W / 4 - 8, H / 2 + 20, "No", MENU_WHITE);
         if (m.answer == 0)
@@ -197,7 +194,7 @@ void menuDraw(const MainMenu& m) {
         const int n = int(text.size());
         const int y = (i - 3) * ((H - 58) / 7) + H / 2 + 9;
         const Uint32 colour = editorItemAvailable(i) ? MENU_WHITE : MENU_GREY;
-        menuCentred(y, text, colour);
+        gfxDrawCentred(gfx_screen, gfx_screen->w / 2, y, text, colour);
         if (i == m.selection)
             gfxDrawLine(s, W / 2 - 4 * n - 5, y + 10, W / 2 + 4 * n + 5, y + 10, colour);
     }

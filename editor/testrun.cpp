@@ -2,13 +2,13 @@
 // level loop, then scored on the editor's finish screen; the coins taken are put back.
 #include "editor/testrun.h"
 #include "campaign/fuelmenu.h"
+#include "common/state.h"
 #include "platform/input.h"
 #include "platform/video.h"
 #include "race/blocks.h"
 #include "race/level.h"
 #include "race/physics.h"
 #include "race/render.h"
-#include "shell/state.h"
 
 #include <vector>
 

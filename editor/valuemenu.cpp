@@ -2,6 +2,7 @@
 // name, the thresholds kept in order, and on leaving the rename of the file and the new grid size.
 #include "editor/valuemenu.h"
 #include "campaign/sidequests.h"
+#include "common/media.h"
 #include "editor/browser.h"
 #include "editor/canvas.h"
 #include "platform/files.h"
@@ -12,7 +13,6 @@
 #include "race/geometry.h"
 #include "race/level.h"
 #include "race/recorder.h"
-#include "shell/media.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -242,10 +242,6 @@ const char* valueMedalWord(int medal) {
     }
 }
 
-void valueCentred(int y, const std::string& text, Uint32 colour) {
-    gfxDrawString(gfx_screen, gfx_screen->w / 2 - 4 * int(text.size()), y, text, colour);
-}
-
 void valueDrawFrame(int page) {
     SDL_Surface* s = gfx_screen;
     const int W = s->w, H = s->h;
@@ -264,7 +260,8 @@ void valueDrawPicker(const ValueMenu& m) {
     const int W = s->w, H = s->h;
     const int perRow = (W - 30) / 14;
     const int r = perRow > 0 ? 90 / perRow : 0;
-    valueCentred(((H - 80) / 2 - 7 * r) / 2 + 61, lvl.name, VALUE_WHITE);
+    gfxDrawCentred(gfx_screen, gfx_screen->w / 2, ((H - 80) / 2 - 7 * r) / 2 + 61, lvl.name,
+                   VALUE_WHITE);
     int i = 0;
     for (int y = (H - 80) / 2 - 7 * r + 65; y < H - 25 && i <= PICKER_LAST; y += 14) {
         for (int x = 25; x < W - 25 && i <= PICKER_LAST; x += 14, i++) {
@@ -286,7 +283,7 @@ void valueDrawItems(const ValueMenu& m) {
         const std::string text = std::string(it.label) + ": " + value + " " + it.unit;
         const int n = int(text.size());
         const int y = 80 + i * ((H - 110) / p.count);
-        valueCentred(y, text, VALUE_WHITE);
+        gfxDrawCentred(gfx_screen, gfx_screen->w / 2, y, text, VALUE_WHITE);
         if (i == m.item)
             gfxDrawLine(s, W / 2 - 4 * n - 5, y + 10, W / 2 + 4 * n + 5, y + 10, VALUE_WHITE);
     }
@@ -299,7 +296,7 @@ void valueDraw(const ValueMenu& m) {
     valueDrawFrame(m.page);
     if (m.page == PAGE_NAME) valueDrawPicker(m);
     const int n = int(std::string(p.title).size());
-    valueCentred(45, p.title, VALUE_GREY);
+    gfxDrawCentred(gfx_screen, gfx_screen->w / 2, 45, p.title, VALUE_GREY);
     if (p.icon) {
         gfxDrawSprite(s, media.*p.icon, nullptr, W / 2 - 4 * n - 15, 45);
         gfxDrawSprite(s, media.*p.icon, nullptr, W / 2 + 4 * n + 7, 45);

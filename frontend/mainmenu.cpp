@@ -2,6 +2,10 @@
 // five choices, each confirmed by a Yes/No question.
 #include "frontend/mainmenu.h"
 #include "campaign/savefile.h"
+#include "common/media.h"
+#include "common/notice.h"
+#include "common/stars.h"
+#include "common/state.h"
 #include "editor/editor.h"
 #include "frontend/story.h"
 #include "platform/input.h"
@@ -11,10 +15,6 @@
 #include "race/level.h"
 #include "race/mathfn.h"
 #include "race/render.h"
-#include "shell/media.h"
-#include "shell/notice.h"
-#include "shell/stars.h"
-#include "shell/state.h"
 
 #include <cmath>
 #include <cstdio>

@@ -4,6 +4,4 @@
 void gameCredits();
 void gameNewGameScreen();
 void gameNewGameSetup();
-void gameNotBuildScreen();
-void gameMillionScreen();
 void gameGoodbyeScreen();

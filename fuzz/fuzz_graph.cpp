@@ -4,9 +4,9 @@
 #include "campaign/mainmap.h"
 #include "campaign/savefile.h"
 #include "campaign/sidequests.h"
+#include "common/state.h"
 #include "fuzz/fuzzsupport.h"
 #include "platform/headless.h"
-#include "shell/state.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzzSetUp();

@@ -1,5 +1,6 @@
 // Any level file through the loader, then a few hundred frames of the race on it with keys drawn
 // from the file, drawn on the headless screen.
+#include "common/state.h"
 #include "fuzz/fuzzsupport.h"
 #include "platform/binding.h"
 #include "platform/headless.h"
@@ -8,7 +9,6 @@
 #include "race/level.h"
 #include "race/physics.h"
 #include "race/render.h"
-#include "shell/state.h"
 
 namespace {
 const int FRAMES = 200;

@@ -1,10 +1,10 @@
 // Any tips file through its loader, then the main menu's ticker running through the tips; the
 // clock jumps ahead between frames so that one input sees many tips hand over.
+#include "common/media.h"
+#include "common/state.h"
 #include "frontend/mainmenu.h"
 #include "fuzz/fuzzsupport.h"
 #include "platform/headless.h"
-#include "shell/media.h"
-#include "shell/state.h"
 
 namespace {
 uint64_t jumps = 0;

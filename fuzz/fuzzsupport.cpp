@@ -1,13 +1,13 @@
 // Set-up shared by the fuzz targets: done once per process, so that an input costs only its own
 // work.
 #include "fuzz/fuzzsupport.h"
+#include "common/media.h"
+#include "common/stars.h"
+#include "common/state.h"
 #include "platform/headless.h"
 #include "platform/input.h"
 #include "platform/sound.h"
 #include "platform/video.h"
-#include "shell/media.h"
-#include "shell/stars.h"
-#include "shell/state.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -7,12 +7,13 @@
 // Keyboard keys of the desktop build, in ControlState order.
 extern const SDLKey bind_desktop_keys[CNTRL_KEYS];
 // Keys every keyboard has that also give a logical key of the table above (index in ControlState
-// order).
+// order). Return gives nothing from Alt+Return until it is let go: that switches full screen and
+// window.
 struct BindSecondKey {
     SDLKey key;
     int logical;
 };
-enum { BIND_SECOND_KEYS = 5 };
+enum { BIND_SECOND_KEYS = 6 };
 extern const BindSecondKey bind_desktop_second_keys[BIND_SECOND_KEYS];
 // Joystick buttons of the handheld build (up to three per key, -1 for none), in ControlState order.
 extern const int bind_handheld_buttons[CNTRL_KEYS][3];
@@ -34,6 +35,8 @@ struct BindPad {
 int bindIsDisplayDriver(const char* driver);
 // Raw state of the logical keys from the desktop keyboard state array.
 void bindKeysFromKeyboard(const Uint8* keys, int raw[CNTRL_KEYS]);
+// 1 when the keyboard state holds Alt+Return, the desktop's switch between full screen and window.
+int bindAltReturn(const Uint8* keys);
 // Raw state of the logical keys from a button reader (any listed button down).
 void bindKeysFromButtons(int (*button)(int), int raw[CNTRL_KEYS]);
 // Raw state of the logical keys from a game controller: its buttons, and the directions from the

@@ -14,8 +14,9 @@ const SDLKey bind_desktop_keys[CNTRL_KEYS] = {
 
 // Most laptops have no keypad; without these a player could not pause, leave the galactic map or
 // open the editor's menu, the only way to save a map. Plus is its own key on some layouts and
-// shifted equals on others.
+// shifted equals on others. Space is where players look first to accelerate and accept.
 const BindSecondKey bind_desktop_second_keys[BIND_SECOND_KEYS] = {
+    {SDLK_SPACE, 5},      // b
     {SDLK_RETURN, 10},    // start
     {SDLK_BACKSPACE, 11}, // select
     {SDLK_MINUS, 12},     // voldown
@@ -69,8 +70,15 @@ void bindKeysFromKeyboard(const Uint8* keys, int raw[CNTRL_KEYS]) {
     for (int i = 0; i < CNTRL_KEYS; i++)
         raw[i] = keys && keys[bind_desktop_keys[i]] ? 1 : 0;
     if (!keys) return;
+    // From Alt+Return on, Return is no start key until it is let go, whichever key goes up first.
+    static int returnSwitched = 0;
+    returnSwitched = keys[SDLK_RETURN] && (returnSwitched || bindAltReturn(keys));
     for (const BindSecondKey& k : bind_desktop_second_keys)
-        if (keys[k.key]) raw[k.logical] = 1;
+        if (keys[k.key] && !(returnSwitched && k.key == SDLK_RETURN)) raw[k.logical] = 1;
+}
+
+int bindAltReturn(const Uint8* keys) {
+    return keys && keys[SDLK_RETURN] && (keys[SDLK_LALT] || keys[SDLK_RALT]) ? 1 : 0;
 }
 
 void bindKeysFromButtons(int (*button)(int), int raw[CNTRL_KEYS]) {
@@ -95,8 +103,9 @@ void bindKeysFromPad(const BindPad& pad, int raw[CNTRL_KEYS]) {
 
 namespace {
 SDL_Joystick* pad_joystick = nullptr;
+// Only what the pad has: SDL sets an error for every read beyond it.
 int padButton(int n) {
-    return SDL_JoystickGetButton(pad_joystick, n);
+    return n < SDL_JoystickNumButtons(pad_joystick) ? SDL_JoystickGetButton(pad_joystick, n) : 0;
 }
 int padHat() {
     return SDL_JoystickNumHats(pad_joystick) > 0 ? SDL_JoystickGetHat(pad_joystick, 0) : 0;

@@ -92,7 +92,10 @@ bool fileWriteInPlace(const std::string& target, const std::string& bytes, const
 
 } // namespace
 
-bool fileWriteAtomic(const std::string& path, const std::string& data, std::string* problem) {
+namespace {
+
+bool fileWrite(const std::string& path, const std::string& data, std::string* problem,
+               bool inPlace) {
     const std::string bytes = bindTextMode() ? fileTextOut(data) : data;
     const std::string target = fileOsFollowLinks(path);
     // Links that lead round in a circle: a plain write fails, and the link must stay a link.
@@ -118,7 +121,7 @@ bool fileWriteAtomic(const std::string& path, const std::string& data, std::stri
     if (fd < 0) {
         const int err = errno;
         // On a full disk a plain write could cut the old file short: it stays as it is.
-        if (fileOsIsOutOfSpace(err))
+        if (fileOsIsOutOfSpace(err) || !inPlace)
             return fileFail(err, "no temporary file could be made beside it, the old file is kept",
                             problem);
         return fileWriteInPlace(target, bytes, "as no temporary file could be made beside it",
@@ -145,6 +148,16 @@ bool fileWriteAtomic(const std::string& path, const std::string& data, std::stri
     if (dir.empty()) dir = ".";
     fileOsSyncFolder(dir);
     return true;
+}
+
+} // namespace
+
+bool fileWriteAtomic(const std::string& path, const std::string& data, std::string* problem) {
+    return fileWrite(path, data, problem, true);
+}
+
+bool fileReplaceOrKeep(const std::string& path, const std::string& data, std::string* problem) {
+    return fileWrite(path, data, problem, false);
 }
 
 bool fileRename(const std::string& from, const std::string& to) {

@@ -17,6 +17,12 @@ bool fileRead(const std::string& path, std::string& out);
 // way of writing that failed, in words for the player.
 bool fileWriteAtomic(const std::string& path, const std::string& data,
                      std::string* problem = nullptr);
+// fileWriteAtomic for files that are worth less than their old bytes: where no temporary file can
+// be made, the file is not written in place (a crash midway would leave the new start on the old
+// end) but kept as it is, and false is returned as for any failed save. A recording is such a
+// file: it is large, and losing a newer one costs the player nothing they have won.
+bool fileReplaceOrKeep(const std::string& path, const std::string& data,
+                       std::string* problem = nullptr);
 
 // Renames from to to, replacing a file that has that name on every system (std::rename fails
 // there on Windows). False with errno set on failure.

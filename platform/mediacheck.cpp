@@ -93,10 +93,12 @@ bool sfxCheckWAV(const std::string& b, std::string& wav, std::string& reason) {
     if (size < 12 || b.compare(0, 4, "RIFF") != 0 || b.compare(8, 4, "WAVE") != 0)
         return refuse(reason, "it is not a RIFF/WAVE file");
     const uint32_t riff = le32(b, 4);
-    if (riff < 4 || riff > size - 8)
+    if (riff < 4)
         return refuse(reason, "its RIFF size of " + std::to_string(riff) +
-                                  " bytes does not fit the file of " + std::to_string(size));
-    const size_t end = 8 + size_t(riff);
+                                  " bytes does not hold its WAVE mark");
+    // Streaming writers leave the size unknown (0xFFFFFFFF) or count the whole file; SDL reads
+    // such files to their end, and so do the chunks here.
+    const size_t end = riff > size - 8 ? size : 8 + size_t(riff);
 
     bool haveFormat = false;
     uint32_t channels = 0, rate = 0, bits = 0;
@@ -213,6 +215,11 @@ bool gfxCheckBMP(const std::string& b, std::string& reason) {
 
     uint32_t paletteSize = 0;
     if (bpp <= 8) {
+        // SDL 1.2 reads the palette right after the classic header fields, so a palette picture
+        // with a longer header would be drawn with its colours taken from the header's tail.
+        if (info > 40)
+            return refuse(reason, "its palette follows an info header of " + std::to_string(info) +
+                                      " bytes, not 12 or 40");
         paletteSize = colours != 0 ? colours : 1u << bpp;
         if (paletteSize > 256)
             return refuse(reason, "its palette has " + std::to_string(paletteSize) + " colours");

@@ -45,6 +45,8 @@ void gfxDrawPixel(SDL_Surface* s, int x, int y, Uint32 colour);
 // Text in the 8 x 8 font at (x, y), exactly as SDL_gfx's stringColor draws it: opaque colours from
 // glyphs it drew once, translucent ones by stringColor itself.
 void gfxDrawString(SDL_Surface* s, int x, int y, const std::string& text, Uint32 colour);
+// The same text centred on column `centre`: it starts 4 pixels left of it per character.
+void gfxDrawCentred(SDL_Surface* s, int centre, int y, const std::string& text, Uint32 colour);
 
 // Makes every glyph of an opaque colour for text on s now rather than at its first use, so that
 // later frames draw that colour's text without making anything.
@@ -60,21 +62,3 @@ Uint32 gfxRGB(int r, int g, int b);
 // The raw pixel at (x, y) by the surface's bytes per pixel; the surface is locked only where SDL
 // needs that (a run-length encoded picture).
 Uint32 gfxGetPixel(SDL_Surface* s, int x, int y);
-
-// Sprite-sheet animations (kept for map makers; the game itself does not animate this way).
-struct GfxAnimationFrame {
-    int time; // how many gfxAnimate calls the frame lasts
-    SDL_Rect rect;
-};
-struct GfxAnimationData {
-    int count;
-    SurfacePtr sheet; // freed with the last animation that shares it
-    std::vector<GfxAnimationFrame> frames;
-};
-struct GfxAnimation {
-    double position;
-    std::shared_ptr<GfxAnimationData> data;
-};
-GfxAnimation gfxLoadAnimation(const std::string& path);
-void gfxAnimate(GfxAnimation* animation);
-void gfxDrawAnimation(SDL_Surface* s, const GfxAnimation* animation, int x, int y);

@@ -2,7 +2,7 @@
 // the level reader, the collisions, the drawing, the editor and the fuel menu's plan share.
 #pragma once
 
-#include "shell/media.h"
+#include "common/media.h"
 
 constexpr char BLOCK_EMPTY = '/';
 constexpr char BLOCK_RED = 'R';

@@ -3,15 +3,15 @@
 #include "campaign/mainmap.h"
 #include "campaign/savefile.h"
 #include "campaign/sidequests.h"
+#include "common/media.h"
+#include "common/notice.h"
+#include "common/state.h"
 #include "platform/input.h"
 #include "platform/sound.h"
 #include "platform/video.h"
 #include "race/level.h"
 #include "race/recorder.h"
 #include "race/scoring.h"
-#include "shell/media.h"
-#include "shell/notice.h"
-#include "shell/state.h"
 
 #include <cstdio>
 #include <ctime>
@@ -24,10 +24,6 @@ template <typename... Args> static std::string finishFormat(const char* format, 
     std::string s(size_t(n), '\0');
     std::snprintf(&s[0], s.size() + 1, format, args...);
     return s;
-}
-
-static void finishCentred(int centre, int y, const std::string& text) {
-    gfxDrawString(gfx_screen, centre - 4 * int(text.size()), y, text, FINISH_WHITE);
 }
 
 static SDL_Surface* finishMedalPicture(int medal) {
@@ -71,16 +67,16 @@ struct FinishColumn {
 };
 
 static void finishDrawColumn(const FinishColumn& c, int m, int r1, int r2, int r3) {
-    finishCentred(m, 58, c.label);
+    gfxDrawCentred(gfx_screen, m, 58, c.label, FINISH_WHITE);
     finishFlank(c.icon, m, 58, c.label);
     finishDrawMedal(c.medal, m, 62);
-    finishCentred(m, r1, c.value);
+    gfxDrawCentred(gfx_screen, m, r1, c.value, FINISH_WHITE);
     if (c.record) {
         gfxDrawSprite(gfx_screen, media.small_top, nullptr, m - 20, r2);
         gfxDrawSprite(gfx_screen, media.small_top, nullptr, m + 12, r2);
     }
     gfxDrawString(gfx_screen, m - 4, r2, "=", FINISH_WHITE);
-    finishCentred(m, r3, std::to_string(c.points));
+    gfxDrawCentred(gfx_screen, m, r3, std::to_string(c.points), FINISH_WHITE);
 }
 
 static const char* finishVerdict(const FinishView& v) {
@@ -102,7 +98,7 @@ static void finishDrawFinished(const FinishView& v) {
     gfxDrawLine(s, 15, 43, W - 16, 43, FINISH_WHITE);
     gfxDrawLine(s, 15, H - 33, W - 16, H - 33, FINISH_WHITE);
 
-    finishCentred(W / 2, 25, "You finished '" + v.name + "'");
+    gfxDrawCentred(gfx_screen, W / 2, 25, "You finished '" + v.name + "'", FINISH_WHITE);
 
     const int m1 = (W - 30) / 6 + 15, m2 = (3 * W - 90) / 6 + 15, m3 = (5 * W - 150) / 6 + 15;
     const int r1 = (H - 137) / 4 + 68, r2 = (H - 137) / 2 + 68, r3 = ((H - 137) / 2) * 3 / 2 + 68;
@@ -119,7 +115,7 @@ static void finishDrawFinished(const FinishView& v) {
                      m3, r1, r2, r3);
 
     const std::string total = "Total points: " + std::to_string(r.totalResult);
-    finishCentred(W / 2, H - 57, total);
+    gfxDrawCentred(gfx_screen, W / 2, H - 57, total, FINISH_WHITE);
     if (rec && r.totalResult == rec->bestPoints) finishFlank(media.small_top, W / 2, H - 57, total);
     finishDrawMedal(r.totalMedal, W / 2, H - 51);
 
@@ -146,8 +142,8 @@ static void finishDrawFailed(const FinishView& v) {
     const int W = s->w, H = s->h;
     gfxDrawRectangle(s, 15, 15, W - 30, H - 30, FINISH_WHITE);
     gfxDrawLine(s, 15, 43, W - 16, 43, FINISH_WHITE);
-    finishCentred(W / 2, 25, "You failed on " + v.name + "!");
-    finishCentred(W / 2, H / 2 + 10, finishCause(v.state));
+    gfxDrawCentred(gfx_screen, W / 2, 25, "You failed on " + v.name + "!", FINISH_WHITE);
+    gfxDrawCentred(gfx_screen, W / 2, H / 2 + 10, finishCause(v.state), FINISH_WHITE);
 }
 
 void gameDrawFinishScreen(const FinishView& view) {
@@ -175,15 +171,24 @@ void gameRunFinishScreen(const FinishView& view) {
     }
 }
 
-// The record and display name of the map just played, as the map screens chose it.
+// The record and display name of the map just played, as the map screens chose it. A map of the
+// graph or the list that the records do not reach (the list read again after the save was
+// loaded) gets fresh records up to its own, which the save then writes.
 static MapResult* finishRecord(std::string& name) {
     if (game_gm_cselection == 0) {
         const int i = game_mm_lastmap;
-        if (i >= 0 && i < int(mainmap.entries.size())) name = mainmap.entries[size_t(i)].name;
+        if (i >= 0 && i < int(mainmap.entries.size())) {
+            name = mainmap.entries[size_t(i)].name;
+            if (i >= int(sav.results.size())) sav.results.resize(size_t(i) + 1, gameResetResult());
+        }
         if (i >= 0 && i < int(sav.results.size())) return &sav.results[size_t(i)];
     } else {
         const int i = game_sq_lastmap;
-        if (i >= 0 && i < int(sqlist.items.size())) name = sqlist.items[size_t(i)].name;
+        if (i >= 0 && i < int(sqlist.items.size())) {
+            name = sqlist.items[size_t(i)].name;
+            while (int(sav2.size()) <= i)
+                sav2.push_back(gameResetResult(sqlist.items[sav2.size()].name));
+        }
         if (i >= 0 && i < int(sav2.size())) return &sav2[size_t(i)];
     }
     return nullptr;
@@ -251,7 +256,10 @@ void gameMapFinishScreen() {
     view.coinCount = lvl.coinCount;
     view.completeMedal = lvl.completeMedal;
     MapResult* record = finishRecord(view.name);
-    view.record = record;
+    // A map that is in neither list has nowhere to keep its results: it is judged as a map without
+    // a finished run, and not saved.
+    MapResult unlisted = gameResetResult();
+    view.record = record ? record : &unlisted;
     if (state == STATE_FINISHED) {
         view.score = &score;
         std::string problem;
@@ -264,7 +272,7 @@ void gameMapFinishScreen() {
                                [&view] { gameDrawFinishScreen(view); });
             if (best) finishKeepRecording(view);
         } else {
-            // Saving without the record would write the files without this map's results.
+            gameMergeResult(unlisted, score, lvl.completeMedal);
             std::fprintf(stderr, "'gameMapFinishScreen()': the map played has no result record; "
                                  "the run is not saved!\n");
         }

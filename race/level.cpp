@@ -2,13 +2,13 @@
 // byte under the build's line rule, and the set-up of a run.
 #include "race/level.h"
 
+#include "common/state.h"
 #include "data/ini.h"
 #include "platform/binding.h"
 #include "platform/files.h"
 #include "race/blocks.h"
 #include "race/geometry.h"
 #include "race/sha256.h"
-#include "shell/state.h"
 
 #include <cstdio>
 
@@ -20,6 +20,8 @@ namespace {
 
 // Largest side a level may have; beyond it a file is taken as damaged rather than a big map.
 constexpr int MAX_SIDE = 1024;
+// The largest grid, with CR LF rows and 64 KiB of settings behind it, is read whole.
+static_assert(long(MAX_SIDE) * (MAX_SIDE + 2) + 65536 <= INI_LOAD_LIMIT);
 
 void readSettings(const std::string& path) {
     IniFile* ini = iniLoad(path);

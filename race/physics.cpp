@@ -2,6 +2,9 @@
 // clock, the pause screen and the camera that follows the ship.
 #include "race/physics.h"
 
+#include "common/media.h"
+#include "common/stars.h"
+#include "common/state.h"
 #include "platform/binding.h"
 #include "platform/input.h"
 #include "platform/sound.h"
@@ -10,9 +13,6 @@
 #include "race/geometry.h"
 #include "race/level.h"
 #include "race/mathfn.h"
-#include "shell/media.h"
-#include "shell/stars.h"
-#include "shell/state.h"
 
 #include <cmath>
 

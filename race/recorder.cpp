@@ -1,11 +1,11 @@
 // Noting the run being played as a recording, and writing it with the result it replays to.
 #include "race/recorder.h"
 
+#include "common/state.h"
 #include "platform/binding.h"
 #include "platform/files.h"
 #include "platform/input.h"
 #include "race/level.h"
-#include "shell/state.h"
 
 #include <cerrno>
 #include <cstring>
@@ -159,7 +159,7 @@ bool recWrite(const std::string& path, const std::vector<std::string>& about, st
         error = std::string(std::strerror(errno)) + " (its folder could not be made)";
         return false;
     }
-    return fileWriteAtomic(path, text, &error);
+    return fileReplaceOrKeep(path, text, &error);
 }
 
 void recClear() {

@@ -28,7 +28,8 @@ int recReplayTime();
 std::string recResultLine();
 // Writes the held run atomically to path, making its folder when needed: a "# " comment line for
 // each of about, the lines naming its level's hash, format and rules, the result line, then the
-// recording. False on failure, with the reason in words for the player in error.
+// recording. False on failure, with the reason in words for the player in error; where no
+// temporary file can be made beside it, the old recording is kept (see fileReplaceOrKeep).
 bool recWrite(const std::string& path, const std::vector<std::string>& about, std::string& error);
 // Forgets the held run.
 void recClear();

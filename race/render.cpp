@@ -3,14 +3,14 @@
 // white glyphs of the status line are made at start-up).
 #include "race/render.h"
 
+#include "common/media.h"
+#include "common/stars.h"
+#include "common/state.h"
 #include "platform/video.h"
 #include "race/blocks.h"
 #include "race/collision.h"
 #include "race/geometry.h"
 #include "race/level.h"
-#include "shell/media.h"
-#include "shell/stars.h"
-#include "shell/state.h"
 
 #include <cstdio>
 #include <string>

@@ -8,6 +8,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=$(cd "${1:-build}" && pwd)
+jobs=$(bash scripts/jobs.sh)
 [ -f "$build/CTestTestfile.cmake" ] || { echo "ci-compat: no built suite in $build (scripts/test.sh makes it)" >&2; exit 1; }
 
 bash scripts/install-missing.sh libsdl2-2.0-0
@@ -31,4 +32,4 @@ for exe in "$build/run/quorix-desktop" "$build/run/quorix-handheld"; do
 done
 echo "ci-compat: the suite against $(basename "$(readlink -f "$libdir/libSDL-1.2.so.0")") in $libdir"
 cd "$build"
-ctest --output-on-failure -j"$(nproc)" -E '^Install\.DebianPackage'
+ctest --output-on-failure -j"$jobs" -E '^Install\.DebianPackage'

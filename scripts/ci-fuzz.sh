@@ -12,7 +12,7 @@ bash scripts/install-missing.sh "${packages[@]}"
 build=$PWD/build-fuzz
 CXX=clang++ cmake -S . -B "$build" -DQUORIX_FUZZ=ON -DBUILD_TESTING=OFF \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" -j"$(nproc)" --target fuzz-all
+cmake --build "$build" -j"$(bash scripts/jobs.sh)" --target fuzz-all
 
 fail=0
 for src in fuzz/fuzz_*.cpp; do

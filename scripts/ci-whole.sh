@@ -37,7 +37,7 @@ programs=$(find "$build/tests" -maxdepth 1 -name '*_test' -type f -perm -u+x | s
 [ -n "$programs" ] || { echo "ci-whole: no test programs in $build/tests"; exit 1; }
 fail=0
 for how in whole shuffled; do
-    echo "$programs" | xargs -P"$(nproc)" -I{} bash -c 'one "$1" "$2"' _ {} "$how" || fail=1
+    echo "$programs" | xargs -P"$(bash "$(dirname "$0")/jobs.sh")" -I{} bash -c 'one "$1" "$2"' _ {} "$how" || fail=1
 done
 [ $fail -eq 0 ] && echo "ci-whole: every test program passed whole and shuffled"
 exit $fail

@@ -5,7 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=$(cd "${1:-build}" && pwd)
-cmake --build "$build" -j"$(nproc)"
+cmake --build "$build" -j"$(bash scripts/jobs.sh)"
 rm -rf "$build/deb"
 (cd "$build" && cpack -G DEB -B "$build/deb" >"$build/deb-cpack.txt") ||
   { cat "$build/deb-cpack.txt"; exit 1; }

@@ -8,7 +8,7 @@ cd "$(dirname "$0")/.."
 what=${1:-all}
 
 packages=(g++ cmake make pkg-config libsdl1.2-dev libsdl-mixer1.2-dev libsdl-gfx1.2-dev)
-[ "$what" = all ] && packages+=(libgtest-dev xvfb xdotool x11-apps imagemagick valgrind lintian appstream dpkg-dev file)
+[ "$what" = all ] && packages+=(libgtest-dev xvfb xdotool x11-apps x11-utils evilwm imagemagick valgrind lintian appstream desktop-file-utils dpkg-dev file)
 bash scripts/install-missing.sh "${packages[@]}"
 
 if [ "$what" = game ]; then
@@ -17,8 +17,8 @@ if [ "$what" = game ]; then
   testing=()
   [ -f build/CMakeCache.txt ] || testing=(-DBUILD_TESTING=OFF)
   cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo "${testing[@]}"
-  cmake --build build -j"$(nproc)" --target quorix-desktop media run_content
+  cmake --build build -j"$(bash scripts/jobs.sh)" --target quorix-desktop media run_content
 else
   cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON
-  cmake --build build -j"$(nproc)"
+  cmake --build build -j"$(bash scripts/jobs.sh)"
 fi

@@ -3,5 +3,6 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh all
+jobs=$(bash scripts/jobs.sh)
 cd build
-ctest --output-on-failure -j"$(nproc)"
+ctest --output-on-failure -j"$jobs"

@@ -5,6 +5,10 @@
 #include "campaign/mainmap.h"
 #include "campaign/sidequestmap.h"
 #include "campaign/sidequests.h"
+#include "common/media.h"
+#include "common/notice.h"
+#include "common/stars.h"
+#include "common/state.h"
 #include "frontend/mainmenu.h"
 #include "frontend/story.h"
 #include "platform/binding.h"
@@ -16,11 +20,7 @@
 #include "race/physics.h"
 #include "race/recorder.h"
 #include "race/render.h"
-#include "shell/media.h"
-#include "shell/notice.h"
 #include "shell/setup.h"
-#include "shell/stars.h"
-#include "shell/state.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,10 +1,10 @@
 // One-time set-up: the random seed, the star field and the run flags.
 #include "shell/setup.h"
 #include "campaign/sidequests.h"
+#include "common/stars.h"
+#include "common/state.h"
 #include "platform/binding.h"
 #include "platform/video.h"
-#include "shell/stars.h"
-#include "shell/state.h"
 
 #include <cstdlib>
 

@@ -56,7 +56,8 @@ TEST_F(DesktopTest, KeyboardKeysMapToTheLogicalKeys) {
                  {SDLK_KP_PERIOD, &cntrl_key.select},
                  {SDLK_KP_PLUS, &cntrl_key.volup},
                  {SDLK_KP_MINUS, &cntrl_key.voldown},
-                 // The second keys of keyboards without a keypad.
+                 // The second keys of keyboards without a keypad, and Space.
+                 {SDLK_SPACE, &cntrl_key.b},
                  {SDLK_RETURN, &cntrl_key.start},
                  {SDLK_BACKSPACE, &cntrl_key.select},
                  {SDLK_MINUS, &cntrl_key.voldown},
@@ -102,6 +103,44 @@ TEST_F(DesktopTest, SecondKeysShareOneLogicalKeyAndTakeNoKeyOfTheTable) {
         keys[k.key] = 0;
         cntrlUpdate();
     }
+}
+
+TEST_F(DesktopTest, AltReturnIsNoStartUntilReturnIsLetGo) {
+    // Alt+Return switches full screen and window: it must not pause a race or accept a question
+    // as well, whichever Alt, and whichever key the player lets go first. Keypad Enter is the
+    // start key all the same, and Return pressed anew is one again.
+    Uint8* keys = SDL_GetKeyState(nullptr);
+    for (SDLKey alt : {SDLK_LALT, SDLK_RALT})
+        for (bool altUpFirst : {true, false}) {
+            keys[alt] = 1;
+            cntrlUpdate();
+            keys[SDLK_RETURN] = 1;
+            EXPECT_EQ(bindAltReturn(keys), 1);
+            cntrlUpdate();
+            EXPECT_EQ(cntrl_key.start.held, 0) << alt;
+            keys[SDLK_KP_ENTER] = 1;
+            cntrlUpdate();
+            EXPECT_EQ(cntrl_key.start.pressed, 1) << alt;
+            keys[SDLK_KP_ENTER] = 0;
+            keys[altUpFirst ? alt : SDLK_RETURN] = 0;
+            cntrlUpdate();
+            EXPECT_EQ(cntrl_key.start.held, 0) << alt << altUpFirst;
+            keys[altUpFirst ? SDLK_RETURN : alt] = 0;
+            cntrlUpdate();
+            EXPECT_EQ(cntrl_key.start.held, 0) << alt << altUpFirst;
+            keys[SDLK_RETURN] = 1;
+            cntrlUpdate();
+            EXPECT_EQ(cntrl_key.start.pressed, 1) << alt << altUpFirst;
+            keys[SDLK_RETURN] = 0;
+            cntrlUpdate();
+        }
+    // Alt alone and Alt with the table's keys are the table's keys.
+    keys[SDLK_LALT] = 1;
+    keys[SDLK_d] = 1;
+    cntrlUpdate();
+    EXPECT_EQ(cntrl_key.b.pressed, 1);
+    keys[SDLK_LALT] = keys[SDLK_d] = 0;
+    cntrlUpdate();
 }
 
 TEST_F(DesktopTest, EscapeEndsTheProgramWithStatusZero) {

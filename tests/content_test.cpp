@@ -1,13 +1,13 @@
 // The shipped content: every level of game/lvl is playable and its proof run wins it at its
 // required medal, the campaign graph holds together and pays a million, the tips read well.
 #include "campaign/mainmap.h"
+#include "common/media.h"
 #include "editor/browser.h"
 #include "platform/headless.h"
 #include "race/geometry.h"
 #include "race/level.h"
 #include "race/recording.h"
 #include "race/scoring.h"
-#include "shell/media.h"
 #include "tests/support/testsupport.h"
 
 #include <algorithm>

@@ -1,10 +1,10 @@
 // The editor's main menu and map browser: availability, questions and their kept answer, the way
 // back from the browser, the listing rule, new maps, and loading a map the loader refuses.
+#include "common/notice.h"
 #include "editor/browser.h"
 #include "editor/canvas.h"
 #include "editor/editor.h"
 #include "race/level.h"
-#include "shell/notice.h"
 #include "tests/fixtures/editor/editorsession.h"
 #include "tests/fixtures/screens/screentest.h"
 

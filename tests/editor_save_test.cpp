@@ -1,11 +1,11 @@
 // Map saving: the exact bytes on both builds' line rules, repeated saves, the largest maps read
 // back whole by the race's loader, the sidequest list, and a write that fails.
 #include "campaign/sidequests.h"
+#include "common/notice.h"
 #include "editor/canvas.h"
 #include "editor/editor.h"
 #include "editor/save.h"
 #include "race/level.h"
-#include "shell/notice.h"
 #include "tests/fixtures/editor/editorsession.h"
 #include "tests/fixtures/screens/screentest.h"
 

@@ -1,12 +1,12 @@
 // The test run: cancelling in the fuel menu, a finished run whose coins are put back, the
 // editor's verdicts, and the save files left alone.
+#include "common/state.h"
 #include "editor/canvas.h"
 #include "editor/editor.h"
 #include "editor/testrun.h"
 #include "platform/video.h"
 #include "race/level.h"
 #include "race/scoring.h"
-#include "shell/state.h"
 #include "tests/fixtures/editor/editorsession.h"
 
 #include <filesystem>

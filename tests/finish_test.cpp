@@ -3,14 +3,14 @@
 #include "campaign/mainmap.h"
 #include "campaign/savefile.h"
 #include "campaign/sidequests.h"
+#include "common/media.h"
+#include "common/notice.h"
+#include "common/state.h"
 #include "platform/headless.h"
 #include "platform/video.h"
 #include "race/finish.h"
 #include "race/level.h"
 #include "race/scoring.h"
-#include "shell/media.h"
-#include "shell/notice.h"
-#include "shell/state.h"
 #include "tests/fixtures/screens/screentest.h"
 #include "tests/support/testsupport.h"
 
@@ -185,15 +185,54 @@ TEST_F(FinishRun, SoundsOnEntryAndAClickForEachOfBAndX) {
     Mix_HaltChannel(-1);
 }
 
-TEST_F(FinishRun, AMapWithoutARecordIsShownButNotSaved) {
-    game_mm_lastmap = 5;
-    headlessQueueKeys(KEY_B);
-    testing::internal::CaptureStderr();
-    gameMapFinishScreen();
-    const std::string err = testing::internal::GetCapturedStderr();
-    EXPECT_NE(err.find("not saved"), std::string::npos) << err;
-    EXPECT_EQ(lvl.totalResult, 81000);
-    EXPECT_FALSE(fs::exists("game/.sav"));
+// Every map a player can reach has a record, also one that the records read with the save do not
+// reach yet; only a map in neither list has nowhere to keep its results. Each is judged by the
+// rules as a map that was not completed before. The run misses the medal the map asks for.
+TEST_F(FinishRun, AMapTheRecordsDoNotReachGetsOneAndAMapOfNoListIsNotSaved) {
+    const struct {
+        const char* what;
+        int selection, node, quest;
+        bool graphGrows, listGrows; // a node or sidequest added after the records were made
+        const char* sav;            // the files afterwards ("" when not written)
+        const char* sav2;
+    } cases[] = {
+        {"campaign node beyond the records", 0, 2, 1, true, false,
+         "#0\n#0/-1/-1/-1/-1/-1/-1/-1/-1\n#0/-1/-1/-1/-1/-1/-1/-1/-1\n"
+         "#0/30000/81000/0/8/3/3/4/4\n",
+         "#a/0/-1/-1/-1/-1/-1/-1/-1/-1\n#moon/0/-1/-1/-1/-1/-1/-1/-1/-1\n"},
+        {"sidequest beyond the records", 1, 1, 3, false, true,
+         "#0\n#0/-1/-1/-1/-1/-1/-1/-1/-1\n#0/-1/-1/-1/-1/-1/-1/-1/-1\n",
+         "#a/0/-1/-1/-1/-1/-1/-1/-1/-1\n#moon/0/-1/-1/-1/-1/-1/-1/-1/-1\n"
+         "#b/0/-1/-1/-1/-1/-1/-1/-1/-1\n#zed/0/30000/81000/0/8/3/3/4/4\n"},
+        {"node of no graph", 0, 5, 1, false, false, "", ""},
+        {"sidequest of no list", 1, 1, 7, false, true, "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        setUpGame();
+        lvl.completeMedal = 4;
+        if (c.graphGrows) mainmap.entries.emplace_back().name = "Far Away";
+        if (c.listGrows) sqlist.items.insert(sqlist.items.end(), {{"b"}, {"zed"}});
+        mainmap.count = int(mainmap.entries.size());
+        sqlist.count = int(sqlist.items.size());
+        game_gm_cselection = c.selection;
+        game_mm_lastmap = c.node;
+        game_sq_lastmap = c.quest;
+        headlessClearKeys();
+        headlessQueueKeys(0);
+        headlessQueueKeys(KEY_B);
+        screentest::FrameKeeper frames;
+        frames.keep({screentest::nextFrame()});
+        testing::internal::CaptureStderr();
+        gameMapFinishScreen();
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(lvl.totalResult, 81000);
+        EXPECT_TRUE(screentest::textAt(frames.at(*frames.wanted.begin()), 320 - 204, 240 - 28,
+                                       "...remains uncompleten!"));
+        EXPECT_EQ(err.find("not saved") != std::string::npos, *c.sav == '\0') << err;
+        EXPECT_EQ(fs::exists("game/.sav") ? testReadFile("game/.sav") : "", c.sav);
+        EXPECT_EQ(fs::exists("game/.sav2") ? testReadFile("game/.sav2") : "", c.sav2);
+    }
 }
 
 TEST_F(FinishRun, ASaveThatFailsIsShownOverTheResultsUntilB) {

@@ -1,11 +1,11 @@
 // The fuel menu: the fuel keys frame by frame, accepting and cancelling, the plan of the map and
 // the layout at both screen sizes.
 #include "campaign/fuelmenu.h"
+#include "common/media.h"
+#include "common/state.h"
 #include "platform/headless.h"
 #include "platform/video.h"
 #include "race/level.h"
-#include "shell/media.h"
-#include "shell/state.h"
 #include "tests/support/testsupport.h"
 
 #include <gtest/gtest.h>

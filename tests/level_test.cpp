@@ -1,11 +1,12 @@
 // Level files: the grid under both line rules, the settings, the start block, and the files the
 // loader refuses.
+#include "common/state.h"
+#include "data/ini.h"
 #include "platform/binding.h"
 #include "platform/headless.h"
 #include "race/collision.h"
 #include "race/geometry.h"
 #include "race/level.h"
-#include "shell/state.h"
 #include "tests/support/testsupport.h"
 
 #include <gtest/gtest.h>
@@ -170,9 +171,10 @@ const BadFile BAD_FILES[] = {
     {"WidthTooLarge", true, "RR\r\n[size]\r\nw=1025\r\nh=1\r\n", "1025 x 1 blocks"},
     {"HeightTooLarge", true, "RR\r\n[size]\r\nw=1\r\nh=99999\r\n", "1 x 99999 blocks"},
     {"NulByte", true, "R\0R\r\n[size]\r\nw=2\r\nh=1\r\n"s, "NUL byte at offset 1"},
-    // 1024 full rows do not fit the settings reader: the [size] after them would be lost.
-    {"SettingsCutOff", true, std::string(1024 * 1026, 'R') + "[size]\r\nw=1024\r\nh=1024\r\n",
-     "longer than the 1048576 characters"},
+    // Settings behind more than the settings reader keeps would be lost.
+    {"SettingsCutOff", true,
+     std::string(size_t(INI_LOAD_LIMIT), 'R') + "[size]\r\nw=1024\r\nh=1024\r\n",
+     "longer than the 2097152 characters"},
 };
 
 void PrintTo(const BadFile& bad, std::ostream* os) {
@@ -309,14 +311,36 @@ TEST(LevelBadFileProblem, TheReasonIsGivenForThePlayerToo) {
     EXPECT_EQ(problem, "'missing.dat' couldn't be opened.");
 }
 
-TEST(LevelLoadLimits, LargestSideIsAccepted) {
+TEST(LevelLoadLimits, LargestMapLoadsWithItsSettingsUnderBothLineRules) {
     testEnterTempDir();
-    std::string rows;
+    const std::string settings = "[start]\r\ndirection=90\r\n[size]\r\nw=1024\r\nh=1024\r\n"
+                                 "[time]\r\nmax=99999\r\nbronze=3\r\nsilver=2\r\ngold=1\r\n"
+                                 "[complete]\r\nmedal=2\r\n[Editor]\r\neditable=1\r\n";
+    std::string full;
     for (int y = 0; y < 1024; y++)
-        rows += y == 1023 ? ">\r\n" : "R\r\n";
-    ASSERT_EQ(load(rows + "[size]\r\nw=1\r\nh=1024\r\n"), 1);
-    EXPECT_EQ(lvl.h, 1024);
-    EXPECT_EQ(player.startY, 1023);
+        full += std::string(1023, 'R') + (y == 1023 ? ">" : "$") + "\r\n";
+    std::string narrow;
+    for (int y = 0; y < 1024; y++)
+        narrow += y == 1023 ? ">\r\n" : "R\r\n";
+    for (const std::string& rows : {full, narrow}) {
+        const bool wide = rows.size() == full.size();
+        testWriteFile("big.dat", rows + (wide ? settings : "[size]\r\nw=1\r\nh=1024\r\n"));
+        for (int textMode : {0, 1}) {
+            SCOPED_TRACE(std::string(wide ? "1024 x 1024" : "1 x 1024") + " text mode " +
+                         std::to_string(textMode));
+            headlessSetTextMode(textMode);
+            ASSERT_EQ(gameLoadMap("big.dat"), 1);
+            EXPECT_EQ(lvl.w, wide ? 1024 : 1);
+            EXPECT_EQ(lvl.h, 1024);
+            EXPECT_EQ(player.startX, wide ? 1023 : 0);
+            EXPECT_EQ(player.startY, 1023);
+            if (!wide) continue;
+            EXPECT_EQ(lvl.coinCount, 1023);
+            EXPECT_EQ(lvl.timeMax, 99999);
+            EXPECT_EQ(lvl.completeMedal, 2);
+            EXPECT_EQ(lvl.grid[1022][0], 'R');
+        }
+    }
 }
 
 TEST(LevelSetup, PlacesShipAndCameraAndResetsTheRun) {

@@ -3,11 +3,11 @@
 #include "campaign/mainmap.h"
 #include "campaign/savefile.h"
 #include "campaign/sidequests.h"
+#include "common/media.h"
+#include "common/notice.h"
+#include "common/state.h"
 #include "frontend/mainmenu.h"
 #include "race/level.h"
-#include "shell/media.h"
-#include "shell/notice.h"
-#include "shell/state.h"
 #include "tests/fixtures/screens/screentest.h"
 
 #include <cmath>

@@ -1,11 +1,11 @@
 // The generated pictures and sounds in the ready-to-run folder: each loads the way the game loads
 // it and has the size its layout cuts it by, walls are drawn where the ship hits them, and the
 // generator gives the same bytes on every run.
+#include "common/media.h"
 #include "platform/sound.h"
 #include "platform/video.h"
 #include "race/collision.h"
 #include "race/level.h"
-#include "shell/media.h"
 #include "tests/support/testsupport.h"
 
 #include <cmath>

@@ -172,7 +172,9 @@ TEST(SoundCheckTest, DamagedHeadersAreRefusedWithTheReason) {
         {"short fmt chunk", wavBytes(with<WavLayout>([](WavLayout& w) { w.fmtLength = 14; })),
          "format chunk is only 14"},
         {"cut after 36 bytes", wavBytes(with<WavLayout>([](WavLayout& w) { w.cut = 36; })),
-         "RIFF size"},
+         "no data chunk"},
+        {"RIFF size below its WAVE mark",
+         wavBytes(with<WavLayout>([](WavLayout& w) { w.riffSize = 3; })), "RIFF size of 3"},
         {"cut after 36 bytes, size mended", wavBytes(with<WavLayout>([](WavLayout& w) {
              w.cut = 36;
              w.riffSize = 28;
@@ -188,8 +190,12 @@ TEST(SoundCheckTest, DamagedHeadersAreRefusedWithTheReason) {
         {"no samples", wavBytes(with<WavLayout>([](WavLayout& w) { w.frames = 0; })), "no samples"},
         {"data before fmt", wavBytes(with<WavLayout>([](WavLayout& w) { w.dataFirst = true; })),
          "comes before its format"},
-        {"RIFF size past the end",
-         wavBytes(with<WavLayout>([](WavLayout& w) { w.riffSize = 5000; })), "RIFF size of 5000"},
+        // A RIFF size past the end is the end of the file: the data chunk still has to fit it.
+        {"data past the end, RIFF size unknown", wavBytes(with<WavLayout>([](WavLayout& w) {
+             w.riffSize = 0xFFFFFFFF;
+             w.dataLength = 9999;
+         })),
+         "'data' chunk of 9999 bytes runs past"},
         {"AIFF", "FORM" + std::string(40, '\0'), "not a RIFF/WAVE"},
         {"empty", "", "not a RIFF/WAVE"},
     };
@@ -220,6 +226,11 @@ TEST(SoundCheckTest, GoodSoundsPassAsTheirMinimalFileAndLoad) {
         with<WavLayout>([](WavLayout& w) { w.channels = 2; }),
         with<WavLayout>([](WavLayout& w) { w.rate = 4000; }),
         with<WavLayout>([](WavLayout& w) { w.rate = 192000; }),
+        // Streaming writers: the RIFF size unknown, the whole file's size, or any size past the
+        // end.
+        with<WavLayout>([](WavLayout& w) { w.riffSize = 0xFFFFFFFF; }),
+        with<WavLayout>([](WavLayout& w) { w.riffSize = 8 + 4 + 24 + 8 + 200; }),
+        with<WavLayout>([](WavLayout& w) { w.riffSize = 5000; }),
         // Extra chunks (an odd-sized list with its pad byte, a fact chunk) and a longer fmt.
         with<WavLayout>([](WavLayout& w) {
             w.before = chunk("LIST", "INFOx") + chunk("fact", "abcd");
@@ -231,6 +242,7 @@ TEST(SoundCheckTest, GoodSoundsPassAsTheirMinimalFileAndLoad) {
     for (const WavLayout& layout : cases) {
         WavLayout minimal = layout;
         minimal.before.clear();
+        minimal.riffSize = -1;
         std::string expected = wavBytes(minimal);
         if (expected.size() % 2) {
             expected += '\0';
@@ -311,6 +323,13 @@ TEST(PictureCheckTest, DamagedHeadersAreRefusedWithTheReason) {
              p.index = 9;
          })),
          "uses colour 9 of a palette of 3"},
+        // SDL would take the colours from the header's tail.
+        {"8 bits behind a version 5 header", bmpBytes(with<BmpLayout>([](BmpLayout& p) {
+             p.bpp = 8;
+             p.info = 124;
+             p.index = 20;
+         })),
+         "palette follows an info header of 124 bytes"},
         {"unknown info size", bmpBytes(with<BmpLayout>([](BmpLayout& p) { p.info = 20; })),
          "unknown size of 20"},
         {"cut in the info header", bmpBytes(with<BmpLayout>([](BmpLayout& p) { p.cut = 30; })),

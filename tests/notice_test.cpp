@@ -1,8 +1,8 @@
 // The notice box: over the screen behind it, centred, wrapped, up for long enough to be read, and
 // gone with the B that takes it away.
+#include "common/media.h"
+#include "common/notice.h"
 #include "platform/input.h"
-#include "shell/media.h"
-#include "shell/notice.h"
 #include "tests/fixtures/screens/screentest.h"
 
 #include <gtest/gtest.h>

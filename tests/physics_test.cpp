@@ -1,5 +1,7 @@
 // The physics step: countdown lock, thrust, slow motion, wall bounce and hit counting, blocks,
 // fuel, the race clock with the pause screen, and the camera.
+#include "common/media.h"
+#include "common/state.h"
 #include "platform/binding.h"
 #include "platform/headless.h"
 #include "platform/input.h"
@@ -8,8 +10,6 @@
 #include "race/geometry.h"
 #include "race/level.h"
 #include "race/physics.h"
-#include "shell/media.h"
-#include "shell/state.h"
 #include "tests/support/testsupport.h"
 
 #include <cmath>

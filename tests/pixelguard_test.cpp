@@ -3,12 +3,12 @@
 // the pause, the editor and the goodbye, and the proof run of every shipped map, each played once
 // with the plain drawing and once without. Every presented frame is hashed; the first frame that
 // differs is named. The comparison is made at run time, so new pictures or maps need no update.
+#include "common/media.h"
+#include "common/stars.h"
+#include "common/state.h"
 #include "platform/binding.h"
 #include "race/level.h"
 #include "shell/game.h"
-#include "shell/media.h"
-#include "shell/stars.h"
-#include "shell/state.h"
 #include "tests/fixtures/screens/screentest.h"
 #include "tools/replay/replay.h"
 
@@ -244,13 +244,9 @@ void guardProofs(int w, int h, long maxFrames) {
         std::string plainLine, fastLine;
         const std::vector<Uint64> plain = proofHashes(key, 1, maxFrames, plainLine);
         const std::vector<Uint64> fast = proofHashes(key, 0, maxFrames, fastLine);
+        // The stored result line of each proof is content_test's to check; here both drawings
+        // only have to agree.
         EXPECT_EQ(plainLine, fastLine) << key;
-        if (maxFrames == REPLAY_MAX_FRAMES) {
-            std::string expected = testReadFile(SOURCE + "/proofs/" + key + ".line");
-            while (!expected.empty() && (expected.back() == '\n' || expected.back() == '\r'))
-                expected.pop_back();
-            EXPECT_EQ(fastLine, expected) << key;
-        }
         ASSERT_GT(plain.size(), 100u) << key;
         const long d = firstDifference(plain, fast);
         EXPECT_EQ(d, -1) << key << ": frame " << d << " of " << plain.size() << " differs";

@@ -9,10 +9,10 @@ set -u
 run_dir=$1
 shift
 emulator=("$@")
-work=$(mktemp -d)
+work=$(mktemp -d) || exit 1
 trap 'rm -rf "$work"' EXIT
-cp -r "$run_dir"/. "$work"/
-cd "$work"
+cp -r "$run_dir"/. "$work"/ || exit 1
+cd "$work" || exit 1
 fail=0
 for exe in quorix-desktop quorix-handheld; do
   SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy stdbuf -oL "${emulator[@]}" ./"$exe" </dev/null >out.txt 2>err.txt &

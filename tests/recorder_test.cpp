@@ -4,6 +4,8 @@
 #include "campaign/mainmap.h"
 #include "campaign/savefile.h"
 #include "campaign/sidequests.h"
+#include "common/notice.h"
+#include "common/state.h"
 #include "platform/binding.h"
 #include "platform/headless.h"
 #include "platform/input.h"
@@ -13,8 +15,6 @@
 #include "race/scoring.h"
 #include "race/sha256.h"
 #include "shell/game.h"
-#include "shell/notice.h"
-#include "shell/state.h"
 #include "tests/fixtures/screens/screentest.h"
 #include "tests/support/testsupport.h"
 
@@ -363,6 +363,37 @@ TEST_F(KeptRun, AFailedWriteIsShownAsAFailedSaveIsAndTheSaveStillMade) {
         EXPECT_NE(testReadFile("game/.sav").find("\n#1/30000/"), std::string::npos);
         finishWith();
     }
+}
+
+// Where no temporary file can be made beside it, a recording is not written over the old one in
+// place, where a crash midway would leave the new start on the old end: the old run is kept and
+// the player told, as of a failed save.
+TEST_F(KeptRun, InAFolderThatCannotBeWrittenTheOldRecordingIsKept) {
+    startWith();
+    const std::string old = "# an older run\nfuel 50\n" + std::string(160 * 1024, '#') + "\n";
+    testWriteFile("game/rec/mm/1.rec", old);
+    const int status = testAsPlayer([&old] {
+        chmod("game/rec/mm", 0555);
+        headlessClearKeys();
+        headlessQueueKeys(0, NOTICE_READ_FRAMES);
+        headlessQueueKeys(KEY_B); // the notice
+        headlessQueueKeys(0);
+        headlessQueueKeys(KEY_B); // the finish screen
+        testing::internal::CaptureStderr();
+        gameMapFinishScreen();
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(headlessQueuedFrames(), 0);
+        EXPECT_NE(err.find("'game/rec/mm/1.rec' couldn't be written: Permission denied (no "
+                           "temporary file could be made beside it, the old file is kept)"),
+                  std::string::npos)
+            << err;
+        EXPECT_TRUE(testReadFile("game/rec/mm/1.rec") == old) << "the old recording changed";
+        EXPECT_FALSE(fs::exists("game/rec/mm/1.rec.tmp"));
+        EXPECT_NE(testReadFile("game/.sav").find("\n#1/30000/"), std::string::npos);
+    });
+    ASSERT_NE(status, 2) << "the test could not run as a user other than root";
+    EXPECT_EQ(status, 0);
+    finishWith();
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 // Level drawing checked pixel by pixel with test pictures of known colours: the block window,
 // rounded and square quarters, animations, the ship's frame, the countdown and the status line.
+#include "common/media.h"
+#include "common/state.h"
 #include "platform/headless.h"
 #include "platform/input.h"
 #include "platform/video.h"
@@ -8,8 +10,6 @@
 #include "race/level.h"
 #include "race/physics.h"
 #include "race/render.h"
-#include "shell/media.h"
-#include "shell/state.h"
 #include "tests/support/testsupport.h"
 
 #include <gtest/gtest.h>

@@ -2,10 +2,10 @@
 // by what it shows, and the order of screens, the re-entry fly-ins, the frame counter and the save
 // files are checked as a player's key presses lead from the menu into the campaign and back.
 #include "campaign/savefile.h"
+#include "common/notice.h"
+#include "common/state.h"
 #include "race/level.h"
 #include "shell/game.h"
-#include "shell/notice.h"
-#include "shell/state.h"
 #include "tests/fixtures/screens/screentest.h"
 
 #include <cstdio>

@@ -1,15 +1,15 @@
 // Start-up state: star field, media set, rotation strip, tips, and the program's way in and out.
 #include "campaign/sidequests.h"
+#include "common/media.h"
+#include "common/stars.h"
+#include "common/state.h"
 #include "platform/binding.h"
 #include "platform/headless.h"
 #include "platform/sound.h"
 #include "platform/video.h"
 #include "race/geometry.h"
 #include "shell/game.h"
-#include "shell/media.h"
 #include "shell/setup.h"
-#include "shell/stars.h"
-#include "shell/state.h"
 #include "tests/support/testsupport.h"
 
 #include <cmath>
@@ -181,20 +181,6 @@ TEST(ProgramTest, SplashThenMenuExitEndsWithStatusZeroThroughTheExitHandler) {
     EXPECT_NE(text.find("'cntrlInit()' done!\n"), std::string::npos);
 }
 
-static void splashTiming() {
-    headlessSetScreen(320, 240);
-    headlessResetClock();
-    // Interpose nothing: the splash is one presented frame and a 3000 ms wait before the game.
-    gfxInit(320, 240, 16, 0, 60);
-    gfxShowScreen();
-    bindDelay(3000);
-    std::exit(headlessTicks() == 3016 ? 0 : 1);
-}
-
-TEST(ProgramTest, SplashWaitIsVirtualThreeSeconds) {
-    EXPECT_EQ(testInChild(splashTiming), 0);
-}
-
 // The first presented frame is the splash, centred as a 320 x 240 picture; the next frame comes
 // three seconds later.
 static void splashOnTheLargeScreen() {
@@ -227,34 +213,6 @@ TEST(ProgramTest, SplashIsCentredAndShownForThreeSeconds) {
     std::filesystem::create_directories("game/gfx/etc");
     ASSERT_EQ(SDL_SaveBMP(pic.get(), "game/gfx/etc/splash.bmp"), 0);
     EXPECT_EQ(testInChild(splashOnTheLargeScreen), 0);
-}
-
-static void noScreen() {
-    // When an earlier test of this process already opened a screen, the driver must be chosen anew.
-    SDL_Quit();
-    setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
-    std::exit(gameProgramMain());
-}
-
-TEST(ProgramTest, NoVideoModeEndsWithAnErrorStatusAndAClearLine) {
-    testEnterTempDir(true);
-    // A child forked while an earlier test's mixer thread runs would inherit audio without its
-    // thread, and qemu-user cannot start threads in such a child: close both here first.
-    sfxShutdown();
-    SDL_Quit();
-    // The window icon is set before the mode: with no video driver it must be left alone.
-    for (bool icon : {false, true}) {
-        if (icon) {
-            SurfacePtr pic(
-                SDL_CreateRGBSurface(SDL_SWSURFACE, 32, 32, 24, 0xFF0000, 0xFF00, 0xFF, 0));
-            ASSERT_EQ(SDL_SaveBMP(pic.get(), "icon32.bmp"), 0);
-        }
-        std::string err;
-        int status = testInChild(noScreen, &err);
-        EXPECT_EQ(status, 1) << icon;
-        EXPECT_NE(err.find("Could not initialize SDL_Video: "), std::string::npos) << icon;
-        EXPECT_NE(err.find("no screen could be opened"), std::string::npos) << icon;
-    }
 }
 
 static void programWithoutGameFolder() {

@@ -4,9 +4,9 @@
 #include "campaign/savefile.h"
 #include "campaign/sidequestmap.h"
 #include "campaign/sidequests.h"
+#include "common/media.h"
+#include "common/state.h"
 #include "race/level.h"
-#include "shell/media.h"
-#include "shell/state.h"
 #include "tests/fixtures/screens/screentest.h"
 
 #include <gtest/gtest.h>

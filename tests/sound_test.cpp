@@ -1,6 +1,6 @@
 // Sound effects under the dummy audio driver: channels, the busy case, playing state, volume.
+#include "common/media.h"
 #include "platform/sound.h"
-#include "shell/media.h"
 #include "tests/support/testsupport.h"
 
 #include <cstdlib>

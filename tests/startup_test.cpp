@@ -1,10 +1,10 @@
 // Start-up on a machine that lacks something: no display, no sound card, a damaged icon or sound.
 // Each case runs in a child process of its own, as the program would, and must end in order.
+#include "common/media.h"
 #include "platform/headless.h"
 #include "platform/sound.h"
 #include "platform/video.h"
 #include "shell/game.h"
-#include "shell/media.h"
 #include "tests/support/testsupport.h"
 
 #include <cstdlib>
@@ -43,20 +43,45 @@ void openDummyScreen(const char* audio = "dummy") {
 
 } // namespace
 
+// No video driver that works: one that does not exist, or X without a display. The window icon is
+// set before the mode, so with it present it must be left alone too.
 TEST(StartupTest, WithoutADisplayTheProgramSaysSoAndEndsWithStatusOne) {
     if (const char* why = testCannotApply(TestNeed::X11Display)) GTEST_SKIP() << why;
     testEnterTempDir(true);
-    std::string err;
-    const int status = testInChild(
-        [] {
-            setenv("SDL_VIDEODRIVER", "x11", 1);
-            setenv("DISPLAY", ":4711", 1);
-            std::exit(gameProgramMain());
-        },
-        &err);
-    EXPECT_EQ(status, 1) << err;
-    EXPECT_EQ(err.find("Could not initialize SDL: "), 0u) << err;
-    EXPECT_NE(err.find("Quorix!: no screen could be opened, giving up.\n"), std::string::npos);
+    // A child forked while an earlier test's mixer thread runs would inherit audio without its
+    // thread, and qemu-user cannot start threads in such a child: close both here first.
+    sfxShutdown();
+    SDL_Quit();
+    static const struct {
+        const char* driver;
+        bool icon;
+    } cases[] = {{"no-such-driver", false}, {"no-such-driver", true}, {"x11", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.driver) + (c.icon ? " with an icon" : ""));
+        if (c.icon) {
+            SurfacePtr pic(
+                SDL_CreateRGBSurface(SDL_SWSURFACE, 32, 32, 24, 0xFF0000, 0xFF00, 0xFF, 0));
+            ASSERT_EQ(SDL_SaveBMP(pic.get(), "icon32.bmp"), 0);
+        }
+        static const char* driver;
+        driver = c.driver;
+        std::string err;
+        const int status = testInChild(
+            [] {
+                // An earlier test of this process may have opened a screen: the driver is chosen
+                // anew.
+                SDL_Quit();
+                setenv("SDL_VIDEODRIVER", driver, 1);
+                setenv("DISPLAY", ":4711", 1);
+                std::exit(gameProgramMain());
+            },
+            &err);
+        EXPECT_EQ(status, 1) << err;
+        EXPECT_EQ(err.find("Could not initialize SDL: "), 0u) << err;
+        EXPECT_NE(err.find("Could not initialize SDL_Video: "), std::string::npos) << err;
+        EXPECT_NE(err.find("Quorix!: no screen could be opened, giving up.\n"), std::string::npos)
+            << err;
+    }
 }
 
 TEST(StartupTest, WithoutASoundCardOneMessageAndTheGameRunsSilently) {

@@ -1,10 +1,11 @@
 // The story and information screens at both screen sizes: their texts at their places, which B
 // press turns a page, which frame is the last one shown, the click, and the new-game set-up.
+#include "campaign/textpages.h"
+#include "common/media.h"
+#include "common/state.h"
 #include "frontend/story.h"
 #include "platform/input.h"
 #include "platform/sound.h"
-#include "shell/media.h"
-#include "shell/state.h"
 #include "tests/fixtures/screens/screentest.h"
 
 #include <gtest/gtest.h>

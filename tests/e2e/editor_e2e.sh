@@ -72,7 +72,7 @@ on_sidequest_e2e() {
   lit "$sidequest_e2e" && dark "$sidequest_left" && dark "$sidequest_right" && lit "$difficulty"
 }
 
-cd "$work"
+cd "$work" || fail "cannot enter the scratch folder $work"
 SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy} ./quorix-desktop >out.txt 2>err.txt &
 game_pid=$!
 

@@ -28,7 +28,7 @@ if [ ! -x "$run_dir/quorix-desktop" ]; then
   exit 1
 fi
 
-work=$(mktemp -d)
+work=$(mktemp -d) || { echo "FAIL: no scratch folder could be made"; exit 1; }
 xvfb_pid=""
 game_pid=""
 # The game goes before its X server: a game that loses its server can spin for ever in SDL's exit
@@ -155,12 +155,27 @@ await() {
   done
   fail "timed out waiting for $what"
 }
+# The script of the joystick stand-in (tests/support/fakepad.cpp), for a game started with
+# QUORIX_FAKEPAD=$pad_script and the stand-in preloaded. pad_hold puts the pad in a state until
+# the next one (no words: everything up); a rename makes each state whole at once.
+pad_script=$work/pad.txt
+pad_hold() {
+  printf '0 %s\n' "$*" >"$pad_script.new" && mv "$pad_script.new" "$pad_script"
+}
 # Presses the keys one after another, each held for HOLD seconds. One xdotool makes the down, the
 # wait and the up: on a loaded machine, starting a second one for the up took so long that keys
-# stayed down for many frames and repeated (the editor's name picker repeats after 8).
+# stayed down for many frames and repeated (the editor's name picker repeats after 8). A key
+# pad:STATE is the stand-in pad's (pad:b0, pad:hat=l, pad:a0=-32768), played by its script.
 press() {
   for key in "$@"; do
-    xdotool keydown "$key" sleep "$HOLD" keyup "$key"
+    case $key in
+      pad:*)
+        printf '0 %s\n%s\n' "${key#pad:}" "$(awk "BEGIN { print int($HOLD * 1000) }")" \
+          >"$pad_script.new" && mv "$pad_script.new" "$pad_script"
+        sleep "$HOLD"
+        ;;
+      *) xdotool keydown "$key" sleep "$HOLD" keyup "$key" ;;
+    esac
     sleep 0.05
   done
 }

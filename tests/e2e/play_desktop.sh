@@ -15,7 +15,7 @@ cp "$fixtures/game/lvl/mm/0.dat" "$work/game/lvl/sq/moon.dat"
 failure_cause="136x8+444+394"  # "You left the map!"
 failed() { full "$frame_edge" && lit "$failure_cause" && dark "$pause_text"; }
 
-cd "$work"
+cd "$work" || fail "cannot enter the scratch folder $work"
 SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy} ./quorix-desktop >out.txt 2>err.txt &
 game_pid=$!
 

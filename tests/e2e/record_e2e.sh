@@ -24,7 +24,7 @@ await_end() {
   watch_status=$?
 }
 
-cd "$work"
+cd "$work" || fail "cannot enter the scratch folder $work"
 SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy} ./quorix-desktop >out.txt 2>err.txt &
 game_pid=$!
 

@@ -14,7 +14,7 @@ for tool in lintian dpkg-shlibdeps file cpack; do
     exit 77
   fi
 done
-work=$(mktemp -d)
+work=$(mktemp -d) || exit 1
 trap 'rm -rf "$work"' EXIT
 fail() {
   echo "FAIL: $*"

@@ -5,9 +5,11 @@
 # Continue with no saves leads through the story to the galactic map, node 0 (the small test
 # campaign, a straight run to the finish) is flown to its finish, Return (the keypad's Enter on
 # keyboards without one) goes back to the main menu and Escape ends the game. The save must be in
-# the player's folder. Then an upgrade of the installation: its changes must show in the player's
-# folder without touching the saves or the player's own map. Last, the installed game started
-# where there is no game/ folder must refuse with status 1.
+# the player's folder, the game must have the launcher's settings of sdl12-compat, and the menu
+# entry and the AppStream metainfo must validate. Then an upgrade of the installation: its changes
+# must show in the player's folder without touching the saves or the player's own map, and the
+# player's own settings of sdl12-compat must hold. Last, the installed game started where there
+# is no game/ folder must refuse with status 1.
 #
 # Usage: installed_game.sh BUILD_DIR FIXTURE_DIR OUTPUT_DIR
 # Exits 77 (skipped) when Xvfb, xdotool, xwd or convert are missing, unless CI=true.
@@ -47,6 +49,12 @@ if command -v appstreamcli >/dev/null 2>&1; then
 elif [ "${CI:-}" = "true" ]; then
   fail "appstreamcli is missing, which CI must install"
 fi
+if command -v desktop-file-validate >/dev/null 2>&1; then
+  desktop-file-validate "$stage/usr/share/applications/org.quorix.quorix.desktop" >"$work/dfv.txt" 2>&1 ||
+    { cat "$work/dfv.txt"; fail "the menu entry does not validate"; }
+elif [ "${CI:-}" = "true" ]; then
+  fail "desktop-file-validate is missing, which CI must install"
+fi
 
 # The small test campaign in place of the shipped one: its node 0 is a straight run to the finish.
 rm -rf "$data/game/lvl/mm"
@@ -71,8 +79,18 @@ start_game() {
   game_pid=$!
 }
 
+# The settings of sdl12-compat that the launcher gives the game (a sharp picture, pads in the
+# game controller's order): its own unless the player set them.
+expect_sdl12compat() {
+  local environ
+  environ=$(tr '\0' '\n' <"/proc/$game_pid/environ")
+  grep -qx "SDL12COMPAT_SCALE_METHOD=$1" <<<"$environ" && grep -qx "SDL12COMPAT_USE_GAME_CONTROLLERS=$2" <<<"$environ" ||
+    fail "the game runs with $(grep SDL12COMPAT_ <<<"$environ" | tr '\n' ' '), not scaling $1 and game controllers $2"
+}
+
 start_game
 WAIT=$((WAIT * 2)) await "the main menu" menu_on "$underline_continue"
+expect_sdl12compat nearest 1
 shot "01-main-menu"
 press_until d "the continue question" asking
 press_until Left "Yes chosen" asking_yes
@@ -122,9 +140,10 @@ cp "$data/game/lvl/sq/Meadow.dat" "$data/game/lvl/sq/Newcomer.dat"
 rm "$data/game/lvl/sq/Razor.dat"
 printf '[tips]\r\ntip0=Upgraded.#\r\n' >"$data/game/etc/tips.dat"
 chmod -R a-w "$stage"
-start_game XDG_DATA_HOME="$home/.local/share"
+start_game XDG_DATA_HOME="$home/.local/share" SDL12COMPAT_SCALE_METHOD=linear SDL12COMPAT_USE_GAME_CONTROLLERS=0
 for _ in $(seq 1 $((WAIT * 10))); do grep -qxF "'cntrlInit()' done!" "$work/out.txt" && break; sleep 0.1; done
 grep -qxF "'cntrlInit()' done!" "$work/out.txt" || fail "the upgraded game did not start"
+expect_sdl12compat linear 0
 kill -TERM "$game_pid"
 wait "$game_pid"
 game_pid=""

@@ -26,6 +26,8 @@
 // The script is read again whenever it changes (another file, size or time), and its times then
 // count from that moment: a test presses a button by writing "0 b0" and "150" as a new script, and
 // should write it beside and rename it over the old one, so that the pad never reads half a file.
+// (A change is told by the file's inode, size and time, which the kernel keeps to a few
+// milliseconds: two scripts of one size written within those may be taken for one.)
 //
 // Example: hold south (A) for two seconds, then lean the stick left for half a second.
 //   0 b0

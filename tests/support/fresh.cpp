@@ -4,6 +4,9 @@
 #include "campaign/mainmap.h"
 #include "campaign/savefile.h"
 #include "campaign/sidequests.h"
+#include "common/media.h"
+#include "common/stars.h"
+#include "common/state.h"
 #include "editor/canvas.h"
 #include "platform/headless.h"
 #include "platform/input.h"
@@ -11,9 +14,6 @@
 #include "platform/video.h"
 #include "race/level.h"
 #include "race/recorder.h"
-#include "shell/media.h"
-#include "shell/stars.h"
-#include "shell/state.h"
 #include "tests/support/testsupport.h"
 
 #include <cstdlib>

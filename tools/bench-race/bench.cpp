@@ -25,6 +25,9 @@
 #include "shell/game.h"
 #include "shell/setup.h"
 
+#include "common/media.h"
+#include "common/stars.h"
+#include "common/state.h"
 #include "platform/binding.h"
 #include "platform/headless.h"
 #include "platform/input.h"
@@ -32,9 +35,6 @@
 #include "race/level.h"
 #include "race/physics.h"
 #include "race/render.h"
-#include "shell/media.h"
-#include "shell/stars.h"
-#include "shell/state.h"
 
 #include <SDL_mixer.h>
 #include <chrono>

@@ -2,10 +2,10 @@
 // one argument. The output depends only on this program's source. With --scene it writes instead
 // review scenes (a made-up level at a few frames) into one BMP; with --icons the application
 // icons of the desktop, in the icon theme's folders; with --ico the Windows icon file.
+#include "common/mediafiles.h"
 #include "pictures.h"
 #include "scene.h"
 #include "sounds.h"
-#include "shell/mediafiles.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -37,14 +37,14 @@ bool matchesTheList(const std::vector<Picture>& pictures, const std::vector<Soun
     for (const MediaFileName& f : MEDIA_FILE_NAMES) {
         auto it = made.find(f.path);
         if (it == made.end() || it->second != f.sound) {
-            std::fprintf(stderr, "mkmedia: nothing makes the %s '%s' of shell/mediafiles.h\n",
+            std::fprintf(stderr, "mkmedia: nothing makes the %s '%s' of common/mediafiles.h\n",
                          f.sound ? "sound" : "picture", f.path);
             ok = false;
         }
         if (it != made.end()) made.erase(it);
     }
     for (const auto& [path, sound] : made) {
-        std::fprintf(stderr, "mkmedia: '%s' is missing from shell/mediafiles.h\n", path.c_str());
+        std::fprintf(stderr, "mkmedia: '%s' is missing from common/mediafiles.h\n", path.c_str());
         ok = false;
     }
     return ok;

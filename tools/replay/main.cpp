@@ -4,14 +4,14 @@
 #include "tools/replay/pack.h"
 #include "tools/replay/replay.h"
 
+#include "common/media.h"
+#include "common/stars.h"
 #include "platform/binding.h"
 #include "platform/files.h"
 #include "platform/headless.h"
 #include "platform/video.h"
 #include "race/level.h"
 #include "race/sha256.h"
-#include "shell/media.h"
-#include "shell/stars.h"
 
 #include <SDL.h>
 #include <cstdio>
@@ -72,11 +72,11 @@ int verdict(const std::string& path, const Recording& recording, const ReplayRes
     const std::vector<std::string>& claims = recording.results;
     const std::string physics = std::to_string(REPLAY_PHYSICS);
     // Another version of the rules may well play the run otherwise.
-    const std::string rules =
-        recording.physics.empty() || recording.physics == physics
-            ? ""
-            : "  It was recorded under physics version " + replayClip(recording.physics) +
-                  "; this quorix-replay plays version " + physics + ".\n";
+    const std::string rules = recording.physics.empty() || recording.physics == physics
+                                  ? ""
+                                  : "  It was recorded under physics version " +
+                                        replayClip(recording.physics) +
+                                        "; this quorix-replay plays version " + physics + ".\n";
     if (claims.empty()) {
         std::fprintf(stderr, "quorix-replay: '%s' has no '%s' line to check.\n", path.c_str(),
                      REPLAY_RESULT_COMMENT);
@@ -99,7 +99,8 @@ int verdict(const std::string& path, const Recording& recording, const ReplayRes
                      path.c_str(), rules.c_str());
         return 1;
     }
-    if (!rules.empty()) std::fprintf(stderr, "quorix-replay: '%s':\n%s", path.c_str(), rules.c_str());
+    if (!rules.empty())
+        std::fprintf(stderr, "quorix-replay: '%s':\n%s", path.c_str(), rules.c_str());
     return 0;
 }
 
@@ -140,9 +141,10 @@ int pack(const std::string& level, const std::string& recordingPath, const std::
         return fail(error, 2);
     const std::string hash = sha256Hex(bytes);
     if (!recording.levelSha256.empty() && recording.levelSha256 != hash)
-        return fail("'" + recordingPath + "' was made for another version of this map: its "
-                    "level's sha256 is " + replayClip(recording.levelSha256) + ", that of '" +
-                        level + "' is " + hash,
+        return fail("'" + recordingPath +
+                        "' was made for another version of this map: its "
+                        "level's sha256 is " +
+                        replayClip(recording.levelSha256) + ", that of '" + level + "' is " + hash,
                     1);
     headlessSetTextMode(0);
     if (!fileWriteAtomic(out, packMake(packLevelName(level), bytes, replayStamp(text, hash)),
@@ -233,8 +235,7 @@ int main(int argc, char** argv) {
     if (packAlone) {
         std::string text;
         Pack packed;
-        if (!packReadFile(recordingPath, PACK_MAX_BYTES, text, error))
-            return fail(error, 2);
+        if (!packReadFile(recordingPath, PACK_MAX_BYTES, text, error)) return fail(error, 2);
         if (!packRead(text, packed, error)) return fail("'" + recordingPath + "': " + error, 2);
         if (!replayParse(packed.recording, recording, error))
             return fail("'" + recordingPath + "': its run: " + error, 2);

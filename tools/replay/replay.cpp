@@ -1,6 +1,8 @@
 // Playing recordings back frame by frame on the headless binding.
 #include "tools/replay/replay.h"
 
+#include "common/media.h"
+#include "common/state.h"
 #include "platform/binding_common.h"
 #include "platform/headless.h"
 #include "platform/input.h"
@@ -10,8 +12,6 @@
 #include "race/level.h"
 #include "race/physics.h"
 #include "race/render.h"
-#include "shell/media.h"
-#include "shell/state.h"
 
 #include <cstdio>
 #include <cstdlib>

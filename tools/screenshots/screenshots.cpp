@@ -3,6 +3,7 @@
 // frames the README shows as OUT_DIR/<name>.bmp. Node 0 is won by holding thrust, or, with a
 // recording of it, by the recording's keys and tank.
 #include "campaign/savefile.h"
+#include "common/state.h"
 #include "platform/headless.h"
 #include "platform/input.h"
 #include "platform/sound.h"
@@ -10,7 +11,6 @@
 #include "race/level.h"
 #include "shell/game.h"
 #include "shell/setup.h"
-#include "shell/state.h"
 #include "tools/replay/replay.h"
 
 #include <algorithm>

@@ -3,9 +3,9 @@
 // a recording; prints the run's quorix-replay result line with its points, medals and completion.
 #include "tools/solve/solve.h"
 
+#include "common/stars.h"
 #include "platform/files.h"
 #include "race/level.h"
-#include "shell/stars.h"
 
 #include <cstdio>
 #include <cstdlib>

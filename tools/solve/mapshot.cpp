@@ -9,12 +9,12 @@
 #include "campaign/mainmap.h"
 #include "campaign/savefile.h"
 #include "campaign/sidequests.h"
+#include "common/media.h"
+#include "common/stars.h"
+#include "common/state.h"
 #include "platform/files.h"
 #include "platform/headless.h"
 #include "platform/video.h"
-#include "shell/media.h"
-#include "shell/stars.h"
-#include "shell/state.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -7,11 +7,11 @@
 // the runs are printed either way, the par run's first.
 #include "tools/solve/solve.h"
 
+#include "common/stars.h"
 #include "data/ini.h"
 #include "platform/files.h"
 #include "race/level.h"
 #include "race/scoring.h"
-#include "shell/stars.h"
 
 #include <algorithm>
 #include <cstdio>

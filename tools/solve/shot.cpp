@@ -3,12 +3,12 @@
 // Run it where game/gfx is, as the game is run.
 #include "tools/replay/replay.h"
 
+#include "common/media.h"
+#include "common/stars.h"
+#include "common/state.h"
 #include "platform/video.h"
 #include "race/level.h"
 #include "race/render.h"
-#include "shell/media.h"
-#include "shell/stars.h"
-#include "shell/state.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -2,6 +2,7 @@
 // coins, and a beam search over held keys that runs the real race frame for every candidate.
 #include "tools/solve/solve.h"
 
+#include "common/state.h"
 #include "platform/headless.h"
 #include "platform/input.h"
 #include "race/collision.h"
@@ -9,7 +10,6 @@
 #include "race/level.h"
 #include "race/mathfn.h"
 #include "race/physics.h"
-#include "shell/state.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,5 +1,5 @@
 // The star field: random points at 13 depths that drift against the view.
-#include "shell/stars.h"
+#include "common/stars.h"
 #include "platform/video.h"
 #include "race/geometry.h"
 

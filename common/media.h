@@ -1,22 +1,22 @@
 // Every picture and sound of the game, loaded once at start-up, and the main menu's tips.
 #pragma once
 
-#include "shell/mediafiles.h"
+#include "common/mediafiles.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <string>
 #include <vector>
 
-// One member per PICTURE and SOUND row of shell/mediafiles.h, and what the game builds from them.
+// One member per PICTURE and SOUND row of common/mediafiles.h, and what the game builds from them.
 #define QUORIX_MEDIA_MEMBER_PICTURE(member, path) SDL_Surface* member;
 #define QUORIX_MEDIA_MEMBER_SOUND(member, path) Mix_Chunk* member;
 #define QUORIX_MEDIA_MEMBER_NONE(...)
 struct MediaSet {
     QUORIX_MEDIA_FILES(QUORIX_MEDIA_MEMBER_PICTURE, QUORIX_MEDIA_MEMBER_NONE,
                        QUORIX_MEDIA_MEMBER_SOUND, QUORIX_MEDIA_MEMBER_NONE)
-    SDL_Surface* block_colours[4];   // R, G, B, W: the WALL rows
-    SDL_Surface* player_rotations;   // built from player_image
+    SDL_Surface* block_colours[4]; // R, G, B, W: the WALL rows
+    SDL_Surface* player_rotations; // built from player_image
     // Each wall whole: one 24 x 24 picture per colour and corner shape (bit k set when corner k
     // is rounded), put together from the quarters of the wall picture it was built from.
     SDL_Surface* wall_tiles[4][16];

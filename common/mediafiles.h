@@ -9,7 +9,7 @@
 // synthesis in tools/mkmedia/sounds.cpp (the generator refuses to run while a row has none).
 #pragma once
 
-#define QUORIX_MEDIA_FILES(PICTURE, WALL, SOUND, OTHER)                                           \
+#define QUORIX_MEDIA_FILES(PICTURE, WALL, SOUND, OTHER)                                            \
     PICTURE(title, "game/gfx/menu/title.bmp")                                                      \
     PICTURE(small_clock, "game/gfx/small/clock.bmp")                                               \
     PICTURE(small_coin, "game/gfx/small/coin.bmp")                                                 \

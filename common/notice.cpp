@@ -1,9 +1,9 @@
 // The notice box: the game's framed white-on-black style, shown over the screen it interrupts.
-#include "shell/notice.h"
+#include "common/notice.h"
+#include "common/media.h"
 #include "platform/input.h"
 #include "platform/sound.h"
 #include "platform/video.h"
-#include "shell/media.h"
 
 #include <vector>
 
@@ -25,10 +25,6 @@ int noticeRows() {
     return rows > 1 ? rows : 1;
 }
 
-void noticeCentred(int y, const std::string& text) {
-    gfxDrawString(gfx_screen, gfx_screen->w / 2 - 4 * int(text.size()), y, text, NOTICE_WHITE);
-}
-
 void noticeDraw(const std::string& title, const std::vector<std::string>& lines) {
     const int W = gfx_screen->w, H = gfx_screen->h;
     const int bw = 8 * noticeColumns() + 24;
@@ -36,11 +32,11 @@ void noticeDraw(const std::string& title, const std::vector<std::string>& lines)
     const int x = W / 2 - bw / 2, y = H / 2 - bh / 2;
     gfxDrawFilledRectangle(gfx_screen, x, y, bw, bh, NOTICE_BLACK);
     gfxDrawRectangle(gfx_screen, x, y, bw, bh, NOTICE_WHITE);
-    noticeCentred(y + 10, title);
+    gfxDrawCentred(gfx_screen, W / 2, y + 10, title, NOTICE_WHITE);
     gfxDrawLine(gfx_screen, x, y + 23, x + bw - 1, y + 23, NOTICE_WHITE);
     for (size_t i = 0; i < lines.size(); i++)
-        noticeCentred(y + 28 + 10 * int(i), lines[i]);
-    noticeCentred(y + bh - 18, NOTICE_HINT);
+        gfxDrawCentred(gfx_screen, W / 2, y + 28 + 10 * int(i), lines[i], NOTICE_WHITE);
+    gfxDrawCentred(gfx_screen, W / 2, y + bh - 18, NOTICE_HINT, NOTICE_WHITE);
 }
 
 } // namespace

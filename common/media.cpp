@@ -1,5 +1,5 @@
 // The media set: every picture and sound, the ship's rotation strip, the tips.
-#include "shell/media.h"
+#include "common/media.h"
 #include "data/ini.h"
 #include "platform/sound.h"
 #include "platform/video.h"

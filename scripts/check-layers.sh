@@ -1,0 +1,70 @@
+#!/usr/bin/env bash
+# The layers of the game's code, lowest first. A file may include headers of its own folder and of
+# the folders below it, never of one above; tools/, tests/ and fuzz/ stand above them all. The
+# leaf headers hold the maths every layer uses and include nothing of the game themselves.
+# Exits 1, naming each offending include, when a file breaks that.
+#
+#   scripts/check-layers.sh [SOURCE_DIR]
+set -euo pipefail
+cd "${1:-$(dirname "$0")/..}"
+
+layers=(platform data common race campaign editor frontend shell)
+leaves=(race/geometry.h race/mathfn.h race/mathfn_tables.inc)
+# Known includes against the layers, each "file -> header", with the reason they stand.
+exceptions=(
+  # The finish screen saves the campaign's bests and keeps the run's recording.
+  "race/finish.cpp -> campaign/savefile.h"
+  "race/finish.cpp -> campaign/mainmap.h"
+  "race/finish.cpp -> campaign/sidequests.h"
+)
+
+rank() {
+  local i
+  for i in "${!layers[@]}"; do
+    [ "${layers[$i]}" = "$1" ] && { echo "$i"; return; }
+  done
+  echo -1
+}
+
+is_leaf() {
+  local l
+  for l in "${leaves[@]}"; do [ "$l" = "$1" ] && return 0; done
+  return 1
+}
+
+is_exception() {
+  local e
+  for e in "${exceptions[@]}"; do [ "$e" = "$1" ] && return 0; done
+  return 1
+}
+
+status=0
+for folder in "${layers[@]}"; do
+  own=$(rank "$folder")
+  while IFS= read -r file; do
+    while IFS= read -r header; do
+      target=${header%%/*}
+      [ "$target" = "$header" ] && continue # a system or SDL header
+      if is_leaf "${file%.*}.h" && ! is_leaf "$header"; then
+        echo "check-layers: $file is a leaf's and may include none of the game: $header"
+        status=1
+        continue
+      fi
+      is_leaf "$header" && continue
+      other=$(rank "$target")
+      [ "$other" -lt 0 ] && { echo "check-layers: $file includes $header, of no layer"; status=1; continue; }
+      if [ "$other" -gt "$own" ] && ! is_exception "$file -> $header"; then
+        echo "check-layers: $file ($folder) includes $header ($target, a higher layer)"
+        status=1
+      fi
+    done < <(sed -n 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*"\([^"]*\)".*/\1/p' "$file")
+  done < <(find "$folder" -name '*.cpp' -o -name '*.h' | sort)
+done
+# An exception that no longer happens is taken off the list.
+for e in "${exceptions[@]}"; do
+  file=${e%% -> *} header=${e##* -> }
+  grep -q "^[[:space:]]*#[[:space:]]*include[[:space:]]*\"$header\"" "$file" 2>/dev/null ||
+    { echo "check-layers: the exception '$e' no longer holds: take it off the list"; status=1; }
+done
+[ $status -eq 0 ] && echo "check-layers: ${layers[*]}: no include against the layers"
+exit $status
