@@ -43,7 +43,14 @@ target_sources(quorix-desktop PRIVATE ${CMAKE_BINARY_DIR}/quorix.rc)
 #   Quorix/quorix.exe, SDL.dll, SDL_mixer.dll, SDL_gfx.dll (stripped), icon32.bmp, game/,
 #   README.txt (CR LF, for Notepad), LICENSE, LICENSES/ with LICENSES/linked/ for the three DLLs
 set(QUORIX_WIN_PACKAGE_DIR ${CMAKE_BINARY_DIR}/package/Quorix)
-set(QUORIX_WIN_ZIP ${CMAKE_BINARY_DIR}/package/Quorix-win64.zip)
+# Quorix-win64.zip, or Quorix-win32.zip from the 32-bit build.
+if(CMAKE_SIZEOF_VOID_P EQUAL 4)
+  set(QUORIX_WIN_BITS 32)
+else()
+  set(QUORIX_WIN_BITS 64)
+endif()
+set(QUORIX_WIN_ZIP_NAME Quorix-win${QUORIX_WIN_BITS}.zip)
+set(QUORIX_WIN_ZIP ${CMAKE_BINARY_DIR}/package/${QUORIX_WIN_ZIP_NAME})
 file(READ ${CMAKE_SOURCE_DIR}/package/windows/README.txt readme)
 string(CONFIGURE "${readme}" readme @ONLY)
 string(REPLACE "\n" "\r\n" readme "${readme}")
@@ -67,6 +74,6 @@ add_custom_target(windows-package ALL
   COMMAND ${CMAKE_COMMAND} -DFROM=${QUORIX_RUN_DIR}/game -DTO=${QUORIX_WIN_PACKAGE_DIR}
           -P ${CMAKE_SOURCE_DIR}/package/copy-game.cmake
   COMMAND ${CMAKE_COMMAND} -E chdir ${CMAKE_BINARY_DIR}/package
-          ${CMAKE_COMMAND} -E tar cf Quorix-win64.zip --format=zip Quorix
+          ${CMAKE_COMMAND} -E tar cf ${QUORIX_WIN_ZIP_NAME} --format=zip Quorix
   DEPENDS quorix-desktop media run_content
-  COMMENT "Packing Quorix-win64.zip")
+  COMMENT "Packing ${QUORIX_WIN_ZIP_NAME}")

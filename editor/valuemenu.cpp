@@ -311,8 +311,10 @@ void valueRename(const ValueMenu& m) {
     const std::string oldPath = editorMapPath(m.oldName);
     editor_mappath = editorMapPath(lvl.name);
     // On a file system that ignores case, a new spelling of the same name is the map's own file.
+    // The paths are UTF-8, on Windows too.
     std::error_code ec;
-    if (!std::filesystem::equivalent(oldPath, editor_mappath, ec))
+    if (!std::filesystem::equivalent(std::filesystem::u8path(oldPath),
+                                     std::filesystem::u8path(editor_mappath), ec))
         std::remove(editor_mappath.c_str());
     // Only the map's own file moves; a new map that found void.dat taken has none yet. Its best
     // run's recording goes with it.
