@@ -2,6 +2,7 @@
 // totals, and starting a node's level. Also the heads-up display both map screens draw.
 #include "campaign/galaxymap.h"
 #include "campaign/mainmap.h"
+#include "campaign/playedmap.h"
 #include "campaign/savefile.h"
 #include "campaign/sidequests.h"
 #include "campaign/textpages.h"
@@ -82,7 +83,7 @@ const MapResult& nodeResult(int i) {
 }
 
 std::string levelPath(int i) {
-    return "game/lvl/mm/" + std::to_string(i) + ".dat";
+    return gameCampaignLevelPath(i);
 }
 
 SDL_Surface* medalIcon(int medal) {

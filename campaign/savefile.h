@@ -2,18 +2,10 @@
 // ("game/.sav2"), and the million-points flag.
 #pragma once
 
+#include "race/scoring.h"
+
 #include <string>
 #include <vector>
-
-struct ScoreResult;
-
-// Best results of one map; -1 means no finished run yet. Each best travels with its medal.
-struct MapResult {
-    std::string name; // sidequests only: the key of the line in "game/.sav2"
-    int completed;
-    int bestTime, bestPoints, bestCrashes, bestCoins;
-    int timeMedal, pointsMedal, crashMedal, coinMedal;
-};
 
 struct SaveGame {
     std::vector<MapResult> results; // one per galactic-map node

@@ -2,6 +2,7 @@
 // difficulty.
 #include "campaign/sidequestmap.h"
 #include "campaign/galaxymap.h"
+#include "campaign/playedmap.h"
 #include "campaign/savefile.h"
 #include "campaign/sidequests.h"
 #include "common/media.h"
@@ -41,7 +42,7 @@ int screenH() {
 }
 
 std::string levelPath(int i) {
-    return "game/lvl/sq/" + sqlist.items[size_t(i)].name + ".dat";
+    return gameSidequestLevelPath(sqlist.items[size_t(i)].name);
 }
 
 const MapResult& questResult(int i) {

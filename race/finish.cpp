@@ -1,20 +1,13 @@
 // The finish screen of campaign and sidequest runs: the verdict, the scores and their records.
 #include "race/finish.h"
-#include "campaign/mainmap.h"
-#include "campaign/savefile.h"
-#include "campaign/sidequests.h"
 #include "common/media.h"
-#include "common/notice.h"
 #include "common/state.h"
 #include "platform/input.h"
 #include "platform/sound.h"
 #include "platform/video.h"
 #include "race/level.h"
-#include "race/recorder.h"
 #include "race/scoring.h"
 
-#include <cstdio>
-#include <ctime>
 
 static const Uint32 FINISH_WHITE = 0xFFFFFFFF;
 
@@ -171,63 +164,6 @@ void gameRunFinishScreen(const FinishView& view) {
     }
 }
 
-// The record and display name of the map just played, as the map screens chose it. A map of the
-// graph or the list that the records do not reach (the list read again after the save was
-// loaded) gets fresh records up to its own, which the save then writes.
-static MapResult* finishRecord(std::string& name) {
-    if (game_gm_cselection == 0) {
-        const int i = game_mm_lastmap;
-        if (i >= 0 && i < int(mainmap.entries.size())) {
-            name = mainmap.entries[size_t(i)].name;
-            if (i >= int(sav.results.size())) sav.results.resize(size_t(i) + 1, gameResetResult());
-        }
-        if (i >= 0 && i < int(sav.results.size())) return &sav.results[size_t(i)];
-    } else {
-        const int i = game_sq_lastmap;
-        if (i >= 0 && i < int(sqlist.items.size())) {
-            name = sqlist.items[size_t(i)].name;
-            while (int(sav2.size()) <= i)
-                sav2.push_back(gameResetResult(sqlist.items[sav2.size()].name));
-        }
-        if (i >= 0 && i < int(sav2.size())) return &sav2[size_t(i)];
-    }
-    return nullptr;
-}
-
-// A run that sets a new best total keeps its recording beside the saves, under the map's own
-// name. A failed write costs nothing else: the save is already made.
-static void finishKeepRecording(const FinishView& view) {
-    if (!recHeld()) return;
-    std::string path, level;
-    if (game_gm_cselection == 0) {
-        path = recCampaignPath(game_mm_lastmap);
-        level = "game/lvl/mm/" + std::to_string(game_mm_lastmap) + ".dat";
-    } else if (game_sq_lastmap >= 0 && game_sq_lastmap < int(sqlist.items.size())) {
-        const std::string& file = sqlist.items[size_t(game_sq_lastmap)].name;
-        path = recSidequestPath(file);
-        level = "game/lvl/sq/" + file + ".dat";
-    } else {
-        return;
-    }
-    char date[64] = "";
-    const std::time_t now = std::time(nullptr);
-    std::tm utc{};
-    if (gmtime_r(&now, &utc)) std::strftime(date, sizeof date, "%Y-%m-%d %H:%M:%S UTC", &utc);
-    const std::vector<std::string> about = {
-        "map: " + view.name + " (" + level + ")",
-        std::string("date: ") + date,
-        "time on the clock it was played on: " + std::to_string(lvl.time) + " ms",
-    };
-    std::string problem;
-    if (recWrite(path, about, problem)) return;
-    std::fprintf(stderr, "'gameMapFinishScreen()': '%s' couldn't be written: %s!\n", path.c_str(),
-                 problem.c_str());
-    gameShowNotice("Not saved!",
-                   "The recording of your best run couldn't be saved. '" + path + "': " + problem +
-                       ".",
-                   [&view] { gameDrawFinishScreen(view); });
-}
-
 int gameFinishRun(ScoreResult& score) {
     const int state = lvl.state;
     if (state == STATE_FINISHED)
@@ -241,42 +177,4 @@ int gameFinishRun(ScoreResult& score) {
         scoreStore(score, lvl);
     }
     return 1;
-}
-
-void gameMapFinishScreen() {
-    ScoreResult score{};
-    if (!gameFinishRun(score)) {
-        recClear();
-        return;
-    }
-
-    const int state = lvl.state;
-    FinishView view{};
-    view.state = state;
-    view.coinCount = lvl.coinCount;
-    view.completeMedal = lvl.completeMedal;
-    MapResult* record = finishRecord(view.name);
-    // A map that is in neither list has nowhere to keep its results: it is judged as a map without
-    // a finished run, and not saved.
-    MapResult unlisted = gameResetResult();
-    view.record = record ? record : &unlisted;
-    if (state == STATE_FINISHED) {
-        view.score = &score;
-        std::string problem;
-        if (record) {
-            const bool best = score.totalResult > record->bestPoints || record->bestPoints == -1;
-            gameMergeResult(*record, score, lvl.completeMedal);
-            // The results stay in memory and go with the next save that works.
-            if (!gameSaveSav(&problem))
-                gameShowNotice("Not saved!", "Your results couldn't be saved. " + problem,
-                               [&view] { gameDrawFinishScreen(view); });
-            if (best) finishKeepRecording(view);
-        } else {
-            gameMergeResult(unlisted, score, lvl.completeMedal);
-            std::fprintf(stderr, "'gameMapFinishScreen()': the map played has no result record; "
-                                 "the run is not saved!\n");
-        }
-    }
-    recClear();
-    gameRunFinishScreen(view);
 }

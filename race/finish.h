@@ -1,14 +1,10 @@
-// The screen after every run: scoring, records, saving.
+// The screen after every run: scoring it and showing its results against the map's bests.
 #pragma once
 
 #include <string>
 
 struct MapResult;
 struct ScoreResult;
-
-// Plays the end sound; for a finished run scores it into lvl, merges it into the map's saved
-// record and saves; then shows the result until B or X. A cancelled run shows and records nothing.
-void gameMapFinishScreen();
 
 // The start of both finish screens: plays the end sound of the run in lvl and scores a finished
 // run into score and lvl's results. Returns 0 for a cancelled run, which shows nothing.

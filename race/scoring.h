@@ -3,6 +3,8 @@
 // replay tool.
 #pragma once
 
+#include <string>
+
 struct Level;
 struct Player;
 
@@ -16,6 +18,14 @@ struct ScoreInput {
     int whitsMax, whitsBronze, whitsSilver, whitsGold;
     int coinsBronze, coinsSilver, coinsGold;
     int totalBronze, totalSilver, totalGold;
+};
+
+// Best results of one map; -1 means no finished run yet. Each best travels with its medal.
+struct MapResult {
+    std::string name; // sidequests only: the key of the line in "game/.sav2"
+    int completed;
+    int bestTime, bestPoints, bestCrashes, bestCoins;
+    int timeMedal, pointsMedal, crashMedal, coinMedal;
 };
 
 struct ScoreResult {

@@ -10,13 +10,8 @@ cd "${1:-$(dirname "$0")/..}"
 
 layers=(platform data common race campaign editor frontend shell)
 leaves=(race/geometry.h race/mathfn.h race/mathfn_tables.inc)
-# Known includes against the layers, each "file -> header", with the reason they stand.
-exceptions=(
-  # The finish screen saves the campaign's bests and keeps the run's recording.
-  "race/finish.cpp -> campaign/savefile.h"
-  "race/finish.cpp -> campaign/mainmap.h"
-  "race/finish.cpp -> campaign/sidequests.h"
-)
+# Known includes against the layers, each "file -> header" with the reason it stands; none today.
+exceptions=()
 
 rank() {
   local i
@@ -34,7 +29,7 @@ is_leaf() {
 
 is_exception() {
   local e
-  for e in "${exceptions[@]}"; do [ "$e" = "$1" ] && return 0; done
+  for e in ${exceptions[@]+"${exceptions[@]}"}; do [ "$e" = "$1" ] && return 0; done
   return 1
 }
 
@@ -61,7 +56,7 @@ for folder in "${layers[@]}"; do
   done < <(find "$folder" -name '*.cpp' -o -name '*.h' | sort)
 done
 # An exception that no longer happens is taken off the list.
-for e in "${exceptions[@]}"; do
+for e in ${exceptions[@]+"${exceptions[@]}"}; do
   file=${e%% -> *} header=${e##* -> }
   grep -q "^[[:space:]]*#[[:space:]]*include[[:space:]]*\"$header\"" "$file" 2>/dev/null ||
     { echo "check-layers: the exception '$e' no longer holds: take it off the list"; status=1; }

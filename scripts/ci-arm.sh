@@ -45,8 +45,8 @@ if grep -qw fma /proc/cpuinfo && grep -qw avx2 /proc/cpuinfo; then
   cmake -S . -B build-fma -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_CXX_FLAGS="-march=x86-64-v3 -funsigned-char"
   cmake --build build-fma -j"$jobs" --target quorix-replay physics_test collision_test geometry_test \
-    replay_test
-  for t in physics_test collision_test geometry_test replay_test; do
+    replay_test mathfn_test
+  for t in physics_test collision_test geometry_test replay_test mathfn_test; do
     SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "build-fma/tests/$t" --gtest_brief=1
   done
   scripts/proof-lines.sh --set "$work/randomruns" build-fma >"$work/fma.txt"

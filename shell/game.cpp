@@ -3,6 +3,7 @@
 #include "campaign/fuelmenu.h"
 #include "campaign/galaxymap.h"
 #include "campaign/mainmap.h"
+#include "campaign/playedmap.h"
 #include "campaign/sidequestmap.h"
 #include "campaign/sidequests.h"
 #include "common/media.h"

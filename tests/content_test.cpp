@@ -275,22 +275,24 @@ TEST_P(ShippedLevel, ProofRunsNameTheirMapAsShipped) {
     }
 }
 
-// The player models' runs that set the silver and bronze lines: each kept run replays to its
-// stored line and earns its medal there, the skilled one silver and the novice bronze; every
-// map that asks for bronze or silver has its model's run, so a person of that skill can go on.
+// The player models' runs that set the medal lines: each kept run replays to its stored line.
+// The skilled player completes every map and earns at least silver; the novice earns bronze, never
+// a silver time (silver is for beating the novice), and completes every map that asks for bronze.
+// Gold time lies between the par run and the skilled run (rounded up to a tenth of a second).
 TEST_P(ShippedLevel, PlayerModelRunsReplayAndEarnTheirMedals) {
     const std::string key = GetParam();
     if (!hasProof(key)) return;
     ASSERT_EQ(quietLoad(levelPath(key)), 1);
-    const int needs = lvl.completeMedal;
+    const int needs = lvl.completeMedal, timeGold = lvl.timeGold;
     const struct {
         const char* who;
         int medal;
-    } models[] = {{"skilled", MEDAL_SILVER}, {"novice", MEDAL_BRONZE}};
+        bool completes;
+    } models[] = {{"skilled", MEDAL_SILVER, true}, {"novice", MEDAL_BRONZE, needs <= MEDAL_BRONZE}};
     for (const auto& m : models) {
         const std::string rec = PROOFS + m.who + "/" + key + ".rec";
         if (access(rec.c_str(), R_OK) != 0) {
-            EXPECT_GT(needs, m.medal) << "no " << m.who << " run for " << key;
+            ADD_FAILURE() << "no " << m.who << " run for " << key;
             continue;
         }
         // Held at a person's pace: after the countdown, keys change no faster than a choice
@@ -319,7 +321,19 @@ TEST_P(ShippedLevel, PlayerModelRunsReplayAndEarnTheirMedals) {
         const size_t medals = line.find(" medals=");
         ASSERT_NE(medals, std::string::npos) << line;
         const int total = std::atoi(line.c_str() + line.rfind(',') + 1);
+        const int timeMedal = std::atoi(line.c_str() + medals + 8);
         EXPECT_GE(total, m.medal) << key << " " << m.who << ": " << line;
+        if (m.completes) {
+            EXPECT_EQ(lineValue(line, "completed"), 1) << key << " " << m.who << ": " << line;
+        }
+        if (std::string(m.who) == "novice") {
+            EXPECT_LT(timeMedal, MEDAL_SILVER) << key << " novice: " << line;
+        } else {
+            const int skilled = lineValue(line, "time");
+            const int par = lineValue(trimmed(testReadFile(PROOFS + key + ".line")), "time");
+            EXPECT_GE(timeGold, par) << key;
+            EXPECT_LE(timeGold, (skilled + 99) / 100 * 100) << key;
+        }
     }
 }
 

@@ -1,6 +1,7 @@
 // The finish screen: sounds, scoring into the level, merging into the record and saving, the keys
 // that leave it, and the layouts of finished and failed runs at both screen sizes.
 #include "campaign/mainmap.h"
+#include "campaign/playedmap.h"
 #include "campaign/savefile.h"
 #include "campaign/sidequests.h"
 #include "common/media.h"

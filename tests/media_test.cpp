@@ -269,8 +269,8 @@ TEST(StripPictures, AnimationFramesDifferAndTheCountdownFramesStayApart) {
         const int x0 = starts[f] + widths[f] / 2 - ship->w / 2, y0 = 32 - ship->h / 2;
         for (int y = y0; y < y0 + ship->h; y++)
             for (int x = x0; x < x0 + ship->w; x++)
-                EXPECT_TRUE(keyed(s.get(), x, y)) << "frame " << f << " covers the ship at " << x
-                                                  << "," << y;
+                EXPECT_TRUE(keyed(s.get(), x, y))
+                    << "frame " << f << " covers the ship at " << x << "," << y;
     }
     SDL_UnlockSurface(s.get());
 }
@@ -348,27 +348,28 @@ TEST(ShipPicture, PointsRightOnBlackAndFitsEveryHeadingOfTheRotationStrip) {
     EXPECT_NEAR(noseRows / noseCount, h / 2.0, 1.0);
 }
 
-// The finish screens draw a big medal centred on a label row (the label's eight rows start 10 and
-// 8 rows below the medal's top): its middle band stays clear so that the label reads through.
-// The small medals differ in outline, not only in colour.
+// The finish screens draw a big medal centred 4 rows below the top of a column's label and 6 rows
+// below the top of the total's line: the band of both labels' eight rows stays clear, so that
+// the label reads through. The small medals differ in outline, not only in colour.
 TEST(MedalPictures, BigOnesLeaveTheLabelBandClearAndSmallOnesDifferInShape) {
     testOpenScreen(320, 240);
     for (const char* m : {"bronze", "silver", "gold", "perfect"}) {
         SurfacePtr s = load(std::string("game/gfx/medal/") + m + ".bmp");
         ASSERT_NE(s, nullptr) << m;
+        const int bandTop = s->h / 2 - 6, bandEnd = s->h / 2 + 4;
         SDL_LockSurface(s.get());
         int above = 0, below = 0;
         for (int y = 0; y < s->h; y++)
             for (int x = 0; x < s->w; x++) {
                 const bool drawn = !keyed(s.get(), x, y);
-                if (y >= 8 && y < 18) {
+                if (y >= bandTop && y < bandEnd) {
                     EXPECT_FALSE(drawn) << m << " " << x << "," << y;
                 }
-                above += drawn && y < 8;
-                below += drawn && y >= 18;
+                above += drawn && y < bandTop;
+                below += drawn && y >= bandEnd;
             }
         SDL_UnlockSurface(s.get());
-        EXPECT_GT(above, 60) << m;
+        EXPECT_GT(above, 80) << m;
         EXPECT_GT(below, 80) << m;
     }
     std::vector<std::string> masks;

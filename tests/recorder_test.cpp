@@ -2,6 +2,7 @@
 // result line written with it, whatever the clock did before the run and whatever keys were held
 // into it; the finish screen keeps the recording of a new best total only, beside the saves.
 #include "campaign/mainmap.h"
+#include "campaign/playedmap.h"
 #include "campaign/savefile.h"
 #include "campaign/sidequests.h"
 #include "common/notice.h"
@@ -303,7 +304,8 @@ TEST_F(KeptRun, ANewBestTotalIsKeptForItsMapOnly) {
             EXPECT_EQ(text.substr(0, text.find('\n') + 1), "# map: " + name + "\n");
             // A run on a level made in memory names no level hash.
             EXPECT_NE(text.find("\n# time on the clock it was played on: 30000 ms\n# format: 1\n"
-                                "# physics: " + std::to_string(REPLAY_PHYSICS) +
+                                "# physics: " +
+                                std::to_string(REPLAY_PHYSICS) +
                                 "\n# result: state=4 frames=3 time=0 coins=2/2 "),
                       std::string::npos)
                 << text;

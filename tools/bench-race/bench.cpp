@@ -9,6 +9,7 @@
 // quorix-bench-race --map worst|typical|checker|glide|runway --screen WxH [--frames N]
 //                   [--first F] [--physics]
 // quorix-bench-race --scene NAME --screen WxH [--frames N] [--first F]     (--list for the names)
+#include "campaign/playedmap.h"
 #include "tools/replay/replay.h"
 
 #include "campaign/fuelmenu.h"

@@ -2,12 +2,14 @@
 //     Draws N random arguments (default 10^8) for each of sin, cos and atan2 from the ranges the
 //     game gives them, and counts how often the game's functions (race/mathfn) and the C library's
 //     differ from the correctly rounded value (MPFR) and from each other. Exits 1 when the game's
-//     functions missed the correctly rounded value at all.
+//     functions missed the correctly rounded value at all. Last, the time of a call of each as a
+//     ratio to the C library's.
 // quorix-mathbench --constants
 //     Prints race/mathfn_tables.inc, the constants of the game's functions, from MPFR.
 #include "race/mathfn.h"
 #include "tools/mathbench/mathbench.h"
 
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -126,6 +128,21 @@ void work(uint64_t seed, uint64_t count, Counts (*out)[RANGES]) {
     mpfr_free_cache();
 }
 
+// Seconds for n calls of f over arguments in [0, 2pi) (atan2: over frame deltas).
+template <typename F>
+double timed(F f, int n) {
+    Rng rng{7};
+    std::vector<double> a(1024), b(1024);
+    for (size_t i = 0; i < a.size(); i++) {
+        a[i] = rng.uniform(-32, 32);
+        b[i] = rng.uniform(-32, 32);
+    }
+    volatile double sink = 0;
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < n; i++) sink = sink + f(a[i & 1023], b[i & 1023]);
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
 int usage() {
     std::fprintf(stderr, "usage: quorix-mathbench [--count N] [--threads T] [--seed S]\n"
                          "       quorix-mathbench --constants\n");
@@ -185,5 +202,14 @@ int main(int argc, char** argv) {
         gameWrong += all.gameWrong;
     }
     std::printf("CR: MPFR's correctly rounded value; libc: this build's C library.\n");
+    // The cost of a call, as a ratio to the C library's on this machine.
+    const int calls = 2000000;
+    std::printf("time per call, game / libc: sin %.1f, cos %.1f, atan2 %.1f\n",
+                timed([](double x, double) { return geoSin(x); }, calls) /
+                    timed([](double x, double) { return std::sin(x); }, calls),
+                timed([](double x, double) { return geoCos(x); }, calls) /
+                    timed([](double x, double) { return std::cos(x); }, calls),
+                timed([](double y, double x) { return geoAtan2(y, x); }, calls) /
+                    timed([](double y, double x) { return std::atan2(y, x); }, calls));
     return gameWrong == 0 ? 0 : 1;
 }

@@ -456,19 +456,22 @@ Rgba ribbon(double x, double y, Rgb tone) {
     return paint(stripe ? mix(tone, WHITE, 0.75) : tone);
 }
 
-// The big medals are drawn half transparent over a label row of the finish screen: their middle
-// band, where the label's letters run, is left empty, so that the medal frames the label from
-// above (ribbon and cap) and below (its lower rim with one, two or three studs) instead of
-// covering it.
-constexpr double MEDAL_GAP_TOP = 7.5, MEDAL_GAP_BOTTOM = 18.5;
+// The big medals are drawn half transparent, centred on a label row of the finish screen: 4 rows
+// above the label's middle for the three columns, 2 below it for the total. Their middle band,
+// where the label's letters run in either place, is left empty, so that the medal rings the label
+// from above (its ribbon and upper rim) and below (its lower rim with one, two or three studs)
+// instead of covering it. The disc is centred on the band, so both halves are the same size.
+constexpr int MEDAL_W = 28, MEDAL_H = 32;
+constexpr double MEDAL_GAP_TOP = MEDAL_H / 2 - 6, MEDAL_GAP_BOTTOM = MEDAL_H / 2 + 4;
+constexpr double MEDAL_CX = MEDAL_W / 2.0, MEDAL_CY = (MEDAL_GAP_TOP + MEDAL_GAP_BOTTOM) / 2,
+                 MEDAL_R = 12.8;
 
 bool medalKeeps(double, double y) {
     return y < MEDAL_GAP_TOP || y > MEDAL_GAP_BOTTOM;
 }
 
 Rgba medalShader(double x, double y, Rgb metal, int studs) {
-    const double cx = 14, cy = 15, r = 12.5;
-    double dx = x - cx, dy = y - cy;
+    const double dx = x - MEDAL_CX, dy = y - MEDAL_CY, r = MEDAL_R;
     double d = std::hypot(dx, dy);
     if (d > r) return ribbon(x, y, rgb(40, 70, 170));
     if (d > r - 1.0) return paint(scale(metal, 0.4));
@@ -479,21 +482,22 @@ Rgba medalShader(double x, double y, Rgb metal, int studs) {
     if (d > r - 2.8)
         return paint(mix(scale(metal, 0.62), mix(metal, WHITE, 0.55), smooth(-0.5, 0.5, l)));
     for (int k = 0; k < studs; k++) {
-        const double sx = cx + (k - (studs - 1) / 2.0) * 6.0, sy = 22.8;
+        const double sx = MEDAL_CX + (k - (studs - 1) / 2.0) * 6.0, sy = MEDAL_GAP_BOTTOM + 4.6;
         const double ds = std::hypot(x - sx, y - sy);
         if (ds < 1.6) return paint(mix(WHITE, metal, smooth(0, 1.6, ds) * 0.6));
         if (ds < 2.4) return paint(scale(metal, 0.45));
     }
+    // A bright arc engraved in the upper rim.
+    if (y < MEDAL_GAP_TOP && std::fabs(d - (r - 5.2)) < 0.6) return paint(mix(metal, WHITE, 0.6));
     return paint(mix(metal, mix(metal, WHITE, 0.35), smooth(-0.8, 0.8, l * d / r)));
 }
 
 // The perfect medal has the same frame in the perfect icon's cyan to violet, with three stars
 // for studs and a violet ribbon.
 Rgba perfectMedalShader(double x, double y) {
-    const double cx = 14, cy = 15, r = 12.5;
-    const double d = std::hypot(x - cx, y - cy);
+    const double d = std::hypot(x - MEDAL_CX, y - MEDAL_CY), r = MEDAL_R;
     if (d > r) return ribbon(x, y, rgb(150, 40, 150));
-    const Rgb body = mix(CYAN, VIOLET, clamp01((y - 4) / 22.0));
+    const Rgb body = mix(CYAN, VIOLET, clamp01((y - 3) / 26.0));
     const Rgb edge = rgb(40, 20, 80);
     if (d > r - 1.0) return paint(edge);
     if (std::fabs(y - MEDAL_GAP_TOP) < 1.0 || std::fabs(y - MEDAL_GAP_BOTTOM) < 1.0)
@@ -501,18 +505,19 @@ Rgba perfectMedalShader(double x, double y) {
     if (d > r - 2.8) return paint(mix(body, WHITE, 0.45));
     for (int k = 0; k < 3; k++) {
         static const std::vector<Pt> star = starPolygon(0, 0, 2.9, 1.2, 5, 0);
-        const double ds = sdPolygon(x - (cx + (k - 1) * 5.0), y - 23.0, star);
+        const double ds =
+            sdPolygon(x - (MEDAL_CX + (k - 1) * 5.0), y - (MEDAL_GAP_BOTTOM + 4.4), star);
         if (ds < 0) return paint(WHITE);
         if (ds < 0.7) return paint(edge);
     }
+    if (y < MEDAL_GAP_TOP && std::fabs(d - (r - 5.2)) < 0.6) return paint(mix(body, WHITE, 0.6));
     return paint(scale(body, 0.9));
 }
 
-Image medalPicture(Rgb metal, int studs) {
-    Image img = imgMake(28, 28);
-    imgPaint(
-        img, 0, 0, 28, 28, [&](double x, double y) { return medalShader(x, y, metal, studs); }, 5);
-    imgKeepOnly(img, 0, 0, 28, 28, medalKeeps);
+Image medalPicture(const std::function<Rgba(double, double)>& shader) {
+    Image img = imgMake(MEDAL_W, MEDAL_H);
+    imgPaint(img, 0, 0, MEDAL_W, MEDAL_H, shader, 5);
+    imgKeepOnly(img, 0, 0, MEDAL_W, MEDAL_H, medalKeeps);
     return img;
 }
 
@@ -841,13 +846,12 @@ std::vector<Picture> picAll() {
     add("game/gfx/small/perfect.bmp", iconPixels(ICON_PERFECT));
     add("game/gfx/small/sum.bmp", iconPixels(ICON_SUM));
 
-    add("game/gfx/medal/bronze.bmp", medalPicture(BRONZE, 1));
-    add("game/gfx/medal/silver.bmp", medalPicture(SILVER, 2));
-    add("game/gfx/medal/gold.bmp", medalPicture(GOLD, 3));
-    Image perfect = imgMake(28, 28);
-    imgPaint(perfect, 0, 0, 28, 28, perfectMedalShader, 5);
-    imgKeepOnly(perfect, 0, 0, 28, 28, medalKeeps);
-    add("game/gfx/medal/perfect.bmp", perfect);
+    const Rgb metals[3] = {BRONZE, SILVER, GOLD};
+    const char* metalNames[3] = {"bronze", "silver", "gold"};
+    for (int k = 0; k < 3; k++)
+        add(std::string("game/gfx/medal/") + metalNames[k] + ".bmp",
+            medalPicture([&](double x, double y) { return medalShader(x, y, metals[k], k + 1); }));
+    add("game/gfx/medal/perfect.bmp", medalPicture(perfectMedalShader));
 
     add("game/gfx/block/r.bmp", wallPicture(WALL_RED));
     add("game/gfx/block/g.bmp", wallPicture(WALL_GREEN));

@@ -96,7 +96,7 @@ std::string run(Rng& rng) {
     // The brake burns ten times thrust's fuel: held now and then, briefly.
     static const char* const brakes[] = {"l", "left+l", "right+l", "b+l", "left+b+l", "right+b+l"};
     std::string out = "fuel " + std::to_string(rng.between(30, 100)) + "\n135 -\n";
-    const int frames = rng.between(300, 2400);
+    const int frames = rng.between(200, 1500);
     for (int at = 0; at < frames;) {
         // Mostly thrust and turns, held a few frames to a couple of seconds.
         const int n = rng.between(1, rng.below(4) == 0 ? 120 : 30);

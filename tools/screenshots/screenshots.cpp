@@ -27,6 +27,12 @@ int finishFrames = 0, mapFramesAfterRun = 0;
 bool useRecording = false, raceKeysQueued = false;
 Recording recording;
 
+// The galactic map's display frame: its top line from the left edge at y 26.
+bool mapLineShown() {
+    const Uint32 white = SDL_MapRGB(gfx_screen->format, 255, 255, 255);
+    return gfxGetPixel(gfx_screen, 1, 26) == white && gfxGetPixel(gfx_screen, 8, 26) == white;
+}
+
 void save(const std::string& name) {
     if (saved.count(name)) return;
     const std::string path = outDir + "/" + name + ".bmp";
@@ -73,10 +79,11 @@ void onFrame(long frame) {
     if (level && game_levelrunning == 0 && lvl.state == STATE_FINISHED && ++finishFrames == 10)
         save("finish");
     const bool wonNodeZero = !sav.results.empty() && sav.results[0].completed == 1;
-    // A new game's map with the path towards node 1 chosen: closed until node 0 is won.
-    // The script's Down reaches it at frame 368 and its Up at 429.
-    if (!level && game_mainrunning == 1 && game_gm_cselection == 0 && !wonNodeZero &&
-        frame == 400)
+    // A new game's map with the path towards node 1 chosen, between the script's Down (frame
+    // 368) and Up (429): the screen is told by the map display's top line, which runs from the
+    // left edge (the story pages before it draw their frame from x 15).
+    if (!level && game_mainrunning == 1 && game_gm_cselection == 0 && !wonNodeZero && frame > 368 &&
+        frame < 429 && mapLineShown())
         save("newgame");
     if (!level && game_mainrunning == 1 && game_gm_cselection == 0 && wonNodeZero &&
         ++mapFramesAfterRun == 150)

@@ -2,17 +2,19 @@
 # Sets the medal thresholds of shipped levels from three runs kept under proofs/: the solver's par
 # run (proofs/KEY.rec), the skilled and the novice player models' runs (proofs/skilled/KEY.rec,
 # proofs/novice/KEY.rec); then stores every run's result line beside its recording.
-#   tools/solve/calibrate.sh [--solve] [--models] [--build DIR] KEY...   (KEY: mm/7, sq/Meadow)
-# --solve searches the par run anew, --models the two models' runs; otherwise the kept ones are
-# used. A model run that does not finish the map is dropped, and quorix-par leaves it out.
+#   tools/solve/calibrate.sh [--solve] [--models] [--beam N] [--build DIR] KEY...
+# (KEY: mm/7, sq/Meadow). --solve searches the par run anew, --models the two models' runs
+# (--beam N states, 800 unless given); otherwise the kept ones are used. A model run that does
+# not finish the map is dropped, and quorix-par leaves it out.
 set -euo pipefail
 src=$(cd "$(dirname "$0")/../.." && pwd)
-build=$src/build solve=0 models=0 keys=()
+build=$src/build solve=0 models=0 beam=800 keys=()
 while [ $# -gt 0 ]; do
   case $1 in
     --solve) solve=1 ;;
     --models) models=1 ;;
     --build) build=$(cd "$2" && pwd); shift ;;
+    --beam) beam=$2; shift ;;
     *) keys+=("$1") ;;
   esac
   shift
@@ -28,7 +30,7 @@ for key in "${keys[@]}"; do
   fi
   if [ $models = 1 ]; then
     for who in skilled novice; do
-      "$tools/quorix-solve" "$level" --player $who --out "proofs/$who/$key.rec" >/dev/null 2>&1 ||
+      "$tools/quorix-solve" "$level" --player $who --beam "$beam" --out "proofs/$who/$key.rec" >/dev/null 2>&1 ||
         rm -f "proofs/$who/$key.rec" "proofs/$who/$key.line"
     done
   fi

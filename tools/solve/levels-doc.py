@@ -22,10 +22,13 @@ IDEAS = {
             "walled box; the coins trace the racing line.",
     "mm/9": "Open sky round a red giant, mine knots drifting like nebula clouds; coins ring the "
             "star and the fast line hugs it.",
-    "mm/10": "A lap round a long iron block, coins along its sides and slow pads at its ends.",
+    "mm/10": "Tests the countdown: the start lies inside a closed iron ring, facing its wall, and "
+             "the only gap is behind the ship. Turn round while the countdown holds you (turning "
+             "works then) and fly out at the go; coins ring the outside on the way to the flag.",
     "mm/11": "A field of stone crosses round a T-wall; the coins lead the fast line between them, "
              "and a long wall down the right shuts the short cut to the flag.",
-    "mm/12": "A spiral into the core and out again.",
+    "mm/12": "Tests slow pads as ground: two arms of slow dust spiral in to the flag at the core. "
+             "Follow the clear lane round or cut across the dust and pay for it in speed.",
     "mm/13": "A cave of blue rock: over the arched upper gallery or through the wide lower "
              "cavern past clusters of crystal, and one coin in a green grotto behind a narrow crack.",
     "mm/14": "A rift of ice walls folding back on itself round a mine in a blue box; a pad flings "
@@ -36,17 +39,23 @@ IDEAS = {
              "breaks.",
     "mm/17": "A maze of rounded posts: the route is the puzzle.",
     "mm/18": "Gates of coloured bars, each with a narrow eye to thread.",
-    "mm/19": "Rings within rings: find the gate in each to reach the centre.",
-    "mm/20": "Shells round a core of mines: in through the gaps and out again.",
-    "mm/21": "A lap round a vast red block, its long sides lined with bumps and pads.",
+    "mm/19": "Tests aiming a boost: two walls of mines, each with one gate, in line with a star of "
+             "speed pads. Line up before the pads and the boost carries you through both gates.",
+    "mm/20": "Tests braking after a boost: three lanes, each with a blast of speed pads into a "
+             "chamber walled with mines. No slow pad anywhere: brake in slow motion and turn back.",
+    "mm/21": "Tests a route that crosses itself: one orbit in a figure eight round a red and a "
+             "blue rock, through the crossing twice; most coins are on the far loop.",
     "mm/22": "Everything at once: a walled hall of coloured posts round a green ring, gates of "
              "bars at its side and thirty coins.",
     "sq/Meadow": "An open meadow of coins between a few bushes.",
-    "sq/Carousel": "Coins round the rings of a carousel.",
+    "sq/Carousel": "Tests speed pads in a bend: a round track with pads down its inner edge. Ride "
+                   "them and the ship gains speed while it turns, drifting out to the coins on the "
+                   "outer edge.",
     "sq/Labyrinth": "A large maze of rounded bars.",
     "sq/Pinball": "A tall table of bumpers and coins.",
     "sq/Serpent": "A serpent of corridors that winds down the whole map.",
-    "sq/Razor": "Razor-thin gates between long bars, mines in the gaps.",
+    "sq/Razor": "Tests control with no room at all: one corridor a single block wide, folded "
+                "back and forth; slow is fast.",
     "sq/Minefield": "A field sown with mines, the coins in the lanes between them.",
     "sq/Odyssey": "A voyage through six rooms: a garden, an asteroid (the high road with its coins "
                   "or the low road through a slot), a scatter, rings, lanes and a minefield.",
@@ -118,20 +127,24 @@ def main():
            "- **skilled**: a choice of held keys every 0.25 s, taking effect 6 frames late, give or "
            "take 2;",
            "- **novice**: a choice every third of a second, 10 frames late, give or take 4.", "",
-           "Odyssey, ten times larger than most maps, was searched with wider beams (skilled 800, "
-           "novice 400 states).", "",
+           "Both models are searched with a beam of 800 states and the solver with 600; where a "
+           "wider search found a faster run it is kept instead, and its first line names the beam "
+           "(Odyssey's models: skilled 800, novice 400).", "",
            "`tools/solve/calibrate.sh` runs `quorix-par` over them: for a par run of t ms (s whole "
-           "seconds), w wall hits and c coins, gold is 1.15 t + 0.6 s, tightened to beat the "
-           "skilled run but never under 1.05 t, w + 2 + s/20 hits and all but a sixth of the "
-           "coins; silver 1.45 t + 1.5 s, tightened to beat the novice run and widened to the "
-           "skilled run's time + 5 %, 2 + s/15 hits more than gold or the skilled run's hits + 1; "
+           "seconds), w wall hits and c coins, gold is 1.15 t + 0.6 s, tightened to the skilled "
+           "run's time (rounded up to 0.1 s) but never under par, w + 2 + s/20 hits (at least the "
+           "skilled run's) and all but a sixth of the coins; silver 1.45 t + 1.5 s, widened to "
+           "the skilled run's time + 5 %, then tightened to beat the novice run but never under "
+           "the skilled run's time, 2 + s/15 hits more than gold or the skilled run's hits + 1; "
            "bronze 2 t + 3 s, widened to the novice run's time + 8 %, 3 + s/10 hits more than "
-           "silver or the novice run's hits + 2. The time medal shows the skill; the total adds "
-           "points for every coin and every wall not hit, so a clean run may earn a better "
-           "total than its time. Each total threshold is the points of a "
-           "run exactly on that medal's lines, rounded down to 250. The content test replays every "
-           "run to its stored line and checks that the skilled run earns silver and the novice "
-           "run bronze wherever they are kept.", "",
+           "silver or the novice run's hits + 2. So gold time lies between par and the skilled "
+           "player, and silver between the skilled player and the novice. The time medal shows "
+           "the skill; the total adds points for every coin and every wall not hit, so a clean "
+           "run may earn a better total than its time. Each total threshold is the points of a "
+           "run exactly on that medal's lines, rounded down to 250. A map's required medal is its "
+           "own data: bronze for the first seven campaign maps, which the novice completes, then "
+           "silver, then gold from Solar Forge on; the skilled player completes every map. The "
+           "content test replays every run to its stored line and checks all of this.", "",
            "![The campaign on the game's own galactic map screen](campaign-graph.png)", "",
            "| level | name | needs | par s / coins / hits | gold s / hits / coins | silver | bronze | skilled run | novice run |",
            "|---|---|---|---|---|---|---|---|---|"]

@@ -1,7 +1,8 @@
 // quorix-par LEVEL RECORDING [--skilled RECORDING] [--novice RECORDING] [--write]: plays a winning
 // run of the level (the solver's best) and sets the level's medal thresholds from its par values:
-// gold a little slower and sloppier than the run, silver and bronze looser still, and loose
-// enough that the skilled player model's run earns silver and the novice's bronze; the point
+// gold a little slower and sloppier than the run but no slower than the skilled player model's
+// run, silver and bronze looser still, silver beating the novice model's run and both loose
+// enough that the skilled run earns at least silver and the novice's bronze; the point
 // thresholds where runs exactly on the time, coin and wall-hit lines of each medal land. With
 // --write the level file's settings are rewritten (its grid bytes are kept); the result lines of
 // the runs are printed either way, the par run's first.
@@ -74,15 +75,17 @@ Thresholds fromPar(int time, int coins, int whits, int coinCount, const ModelRun
                    const ModelRun& novice) {
     Thresholds t{};
     t.timeGold = roundUp(time * 1.15 + 600, 100);
-    // Gold is for beating the skilled player, as long as that leaves a little room over par.
+    // Gold lies between par and the skilled player's run: one who flies as well as the skilled
+    // model takes it.
     if (skilled.given)
-        t.timeGold = std::max(std::min(t.timeGold, roundDown(skilled.time - 1, 100)),
-                              roundUp(time * 1.05, 100));
+        t.timeGold = std::max(std::min(t.timeGold, roundUp(skilled.time, 100)), roundUp(time, 100));
     t.timeSilver = roundUp(time * 1.45 + 1500, 100);
     t.timeBronze = roundUp(time * 2.0 + 3000, 100);
-    // Silver is for beating the novice and within reach of the skilled player.
-    if (novice.given) t.timeSilver = std::min(t.timeSilver, roundDown(novice.time - 1, 100));
+    // Silver is within easy reach of the skilled player and beats the novice; where the two
+    // runs are that close, the skilled player still takes silver.
     if (skilled.given) t.timeSilver = std::max(t.timeSilver, roundUp(skilled.time * 1.05, 100));
+    if (novice.given) t.timeSilver = std::min(t.timeSilver, roundDown(novice.time - 1, 100));
+    if (skilled.given) t.timeSilver = std::max(t.timeSilver, roundUp(skilled.time, 100));
     t.timeSilver = std::max(t.timeSilver, t.timeGold + 100);
     if (novice.given) t.timeBronze = std::max(t.timeBronze, roundUp(novice.time * 1.08, 100));
     t.timeBronze = std::max(t.timeBronze, t.timeSilver);
@@ -95,6 +98,8 @@ Thresholds fromPar(int time, int coins, int whits, int coinCount, const ModelRun
     t.whitsGold = whits + 2 + seconds / 20;
     t.whitsSilver = t.whitsGold + 2 + seconds / 15;
     t.whitsBronze = t.whitsSilver + 3 + seconds / 10;
+    if (skilled.given) t.whitsGold = std::max(t.whitsGold, skilled.whits);
+    t.whitsSilver = std::max(t.whitsSilver, t.whitsGold + 1);
     if (skilled.given) t.whitsSilver = std::max(t.whitsSilver, skilled.whits + 1);
     if (novice.given) t.whitsBronze = std::max(t.whitsBronze, novice.whits + 2);
     t.whitsBronze = std::max(t.whitsBronze, t.whitsSilver);
