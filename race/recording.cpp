@@ -155,6 +155,11 @@ struct Parser {
         std::string line = trim(raw);
         if (line.empty()) return true;
         if (line[0] == '#') return comment(raw);
+        if (line[0] == '|') {
+            error = lineError(number, "a line of a pack's map: a pack is checked alone "
+                                      "(quorix-replay --verify PACK)");
+            return false;
+        }
         const size_t space = line.find_first_of(" \t");
         const size_t secondAt =
             space == std::string::npos ? std::string::npos : line.find_first_not_of(" \t", space);

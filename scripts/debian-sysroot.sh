@@ -4,7 +4,8 @@
 # unpacked side by side, for a cross build and for running its programs (qemu-arm -L, or the
 # sysroot's own loader). Installing them through multiarch apt-get is no option (it fails whenever
 # the two architectures' versions drift apart), so the packages are downloaded and unpacked with
-# dpkg -x.
+# dpkg -x. With APT_CONFIG naming a private apt configuration (another Debian release, as
+# scripts/bullseye-toolchain.sh makes), its lists are used and the machine's dpkg is left alone.
 #
 #   scripts/debian-sysroot.sh ARCH DIR [PACKAGE...]
 #       DIR/sysroot is made, and kept while the package list holds. The packages (names without
@@ -26,7 +27,11 @@ roots=("${names[@]/%/:$arch}")
 
 sudo=""
 [ "$(id -u)" -ne 0 ] && sudo="sudo"
-if ! dpkg --print-foreign-architectures | grep -qx "$arch"; then
+if [ -n "${APT_CONFIG:-}" ]; then
+  # A private apt configuration brings its own lists and architectures: the machine's dpkg is left
+  # alone.
+  apt-cache show "${roots[0]}" >/dev/null 2>&1 || apt-get update
+elif ! dpkg --print-foreign-architectures | grep -qx "$arch"; then
   $sudo dpkg --add-architecture "$arch"
   $sudo apt-get update
 elif ! apt-cache show "${roots[0]}" >/dev/null 2>&1; then

@@ -1,10 +1,19 @@
 // quorix-replay on the small levels and recordings of tests/fixtures/race: exact result lines,
 // the same line on every run, with either file rule and at either screen size.
+#include "platform/files.h"
+#include "platform/headless.h"
+#include "race/level.h"
+#include "race/sha256.h"
 #include "tests/support/testsupport.h"
+#include "tools/replay/pack.h"
+#include "tools/replay/replay.h"
 
 #include <SDL.h>
 #include <cstdio>
+#include <cstring>
 #include <gtest/gtest.h>
+#include <map>
+#include <regex>
 #include <sys/wait.h>
 
 namespace {
@@ -18,6 +27,14 @@ TestToolRun replay(const std::string& args) {
 
 std::string fixture(const std::string& name) {
     return "'" + FIXTURES + name + "'";
+}
+
+// The level hash a recording of the fixture level names.
+std::string levelHash(const std::string& name) {
+    std::string lf;
+    for (char c : testReadFile(FIXTURES + name))
+        if (c != '\r') lf += c;
+    return sha256Hex(lf);
 }
 
 struct Case {
@@ -134,6 +151,7 @@ TEST(ReplayTool, BadRecordingsAndArguments) {
         {"fuel inf\n", "line 1"},
         {"# format: 2\nfuel 50\n", "line 1: format '2' is not one this reader knows"},
         {"# physics: 1\n# physics: 1\nfuel 50\n", "line 2: a second '# physics: ' line"},
+        {"# quorix-pack: 1\n# level: a.dat\n|>\nfuel 50\n", "line 3: a line of a pack's map"},
         {"# fuel first\nfuel 50\n10 b+jump\n", "line 3: unknown keys 'b+jump'"},
         {"fuel 50\nten b\n", "line 2"},
         {"fuel 50\n-3 b\n", "line 2"},
@@ -212,12 +230,24 @@ TEST(ReplayTool, VerifyAcceptsOnlyAFinishedRunThatReplaysToItsOwnLine) {
         {win, 1, "has no '# result: ' line", line + "\n"},
         {claim + claim + win, 1, "more than one", line + "\n"},
         {"fuel 120\n" + claim, 2, "the fuel must be 0 to 100", ""},
+        // Stamped for this map it verifies; for another version of it, it is not played.
+        {"# level-sha256: " + levelHash("corridor.dat") + "\n# format: 1\n# physics: " + std::to_string(REPLAY_PHYSICS) +
+             "\n" + claim + win,
+         0, "", line + "\n"},
+        {"# level-sha256: " + levelHash("bend.dat") + "\n" + claim + win, 1,
+         "was made for another version of this map", ""},
+        // Another version of the rules is named, whether or not the run still holds.
+        {"# physics: 0\n" + claim + win, 0, "recorded under physics version 0", line + "\n"},
+        {"# physics: 0\n" + claimEdited + win, 1, "recorded under physics version 0", line + "\n"},
     };
     for (const Check& c : checks) {
         testWriteFile("shared.rec", c.text);
         TestToolRun r = replay("--verify " + fixture("corridor.dat") + " shared.rec");
         EXPECT_EQ(r.status, c.status) << c.text << r.err;
         EXPECT_NE(r.err.find(c.message), std::string::npos) << c.text << r.err;
+        if (!*c.message) {
+            EXPECT_EQ(r.err.find("physics"), std::string::npos) << r.err;
+        }
         EXPECT_EQ(r.out, c.out) << c.text;
     }
     // A run that replays to its line but does not finish the map proves nothing.
@@ -257,4 +287,282 @@ TEST(ReplayTool, WatchingWithoutADisplaySaysSo) {
     EXPECT_EQ(testReadFile("out.txt"), "");
     EXPECT_NE(testReadFile("err.txt").find("No display was found"), std::string::npos)
         << testReadFile("err.txt");
+}
+
+namespace {
+
+// A watcher's presses, tick by tick: each key is down for the one tick it is listed at.
+struct WatchScript {
+    std::map<long, unsigned> presses;
+    long tick = 0;
+    std::vector<std::pair<long, std::string>> titles; // tick, title
+    WatchOptions options() {
+        WatchOptions o;
+        o.keys = [this] {
+            WatchKeys k;
+            auto at = presses.find(tick++);
+            if (at != presses.end()) k.mask = at->second;
+            return k;
+        };
+        o.title = [this](const std::string& t) { titles.push_back({tick - 1, t}); };
+        return o;
+    }
+    // The frame and the speed a title names.
+    static long frame(const std::string& title) {
+        return std::atol(title.c_str() + title.find(" frame ") + 7);
+    }
+};
+
+class Watching : public testing::Test {
+  protected:
+    void SetUp() override {
+        testOpenScreen(320, 240);
+        testEnterTempDir(true);
+        ASSERT_TRUE(gameLoadMap(FIXTURES + "corridor.dat"));
+        std::string error;
+        ASSERT_TRUE(replayReadFile(FIXTURES + "corridor-win.rec", run, error)) << error;
+    }
+    Recording run;
+};
+
+} // namespace
+
+// Paused, stepped, sped up and down (no further than the ends), started again: the run watched to
+// its end gives the very line of the headless replay, and the title says what the watcher did.
+TEST_F(Watching, PauseStepSpeedAndRestartKeepTheRunsLine) {
+    WatchScript script;
+    script.presses = {{20, KEY_START}, {30, KEY_R},     {31, 0},      {32, KEY_R},  {40, KEY_L},
+                      {41, 0},         {42, KEY_L},     {43, 0},      {44, KEY_L},  {50, KEY_START},
+                      {70, KEY_Y},     {71, 0},         {72, KEY_Y},  {73, 0},      {74, KEY_Y},
+                      {75, 0},         {76, KEY_Y},     {77, 0},      {78, KEY_Y},  {79, 0},
+                      {80, KEY_Y},     {90, KEY_SELECT}, {95, KEY_Y}, {96, 0}};
+    const ReplayResult watched = replayWatch(run, script.options());
+    EXPECT_EQ(replayFormatLine(watched), CASES[0].line);
+
+    ASSERT_FALSE(script.titles.empty());
+    std::map<long, std::string> at; // the title in force at each tick
+    for (const auto& [tick, title] : script.titles)
+        at[tick] = title;
+    auto titleAt = [&](long tick) { return std::prev(at.upper_bound(tick))->second; };
+    EXPECT_NE(titleAt(19).find("  x1  "), std::string::npos) << titleAt(19);
+    // Paused at 20: the frame stands until each step, which moves it by one.
+    const long paused = WatchScript::frame(titleAt(20));
+    EXPECT_NE(titleAt(29).find("paused"), std::string::npos);
+    EXPECT_EQ(WatchScript::frame(titleAt(29)), paused);
+    EXPECT_EQ(WatchScript::frame(titleAt(30)), paused + 1);
+    EXPECT_EQ(WatchScript::frame(titleAt(39)), paused + 2);
+    // Three presses of L from x1 stop at x1/4; going on at 50, x1/4 moves a frame every 4 ticks.
+    EXPECT_NE(titleAt(44).find("  x1/4  "), std::string::npos) << titleAt(44);
+    EXPECT_EQ(WatchScript::frame(titleAt(69)) - WatchScript::frame(titleAt(50)), 5);
+    // Six presses of Y from x1/4 stop at x8, and it moves eight frames a tick.
+    EXPECT_NE(titleAt(80).find("  x8  "), std::string::npos) << titleAt(80);
+    EXPECT_EQ(WatchScript::frame(titleAt(82)) - WatchScript::frame(titleAt(81)), 8);
+    // Select starts the run again from its first frame, at the speed chosen.
+    EXPECT_LT(WatchScript::frame(titleAt(90)), 9);
+    EXPECT_NE(titleAt(90).find(" 0.000 s "), std::string::npos) << titleAt(90);
+}
+
+// The pause screen the player opened in the run shows as it did, and the run goes on after it.
+TEST_F(Watching, APauseInTheRunPlaysAsRecorded) {
+    ASSERT_TRUE(gameLoadMap(FIXTURES + "box.dat"));
+    std::string error;
+    ASSERT_TRUE(replayReadFile(FIXTURES + "box-pause.rec", run, error)) << error;
+    WatchScript script;
+    script.presses = {{1, KEY_Y}, {3, KEY_Y}, {5, KEY_Y}};
+    EXPECT_EQ(replayFormatLine(replayWatch(run, script.options())), CASES[3].line);
+}
+
+TEST_F(Watching, XLeavesAnUnfinishedRun) {
+    WatchScript script;
+    // Tick 0 is the look at the keys before the first frame.
+    script.presses = {{31, KEY_X}};
+    const ReplayResult left = replayWatch(run, script.options());
+    EXPECT_EQ(left.unfinished, 1);
+    EXPECT_EQ(left.frames, 30);
+}
+
+// The ghost: its ship drawn translucent where its run was, the camera on the run played; the
+// coins both took with their time differences; refused on another map.
+TEST(ReplayTool, GhostIsASecondTranslucentShipAndItsCoinsAreCompared) {
+    testEnterTempDir(true);
+    const std::string args = fixture("corridor.dat") + " " + fixture("corridor-win.rec");
+    TestToolRun alone = replay(args + " --screen 1024x768 --shot 200 alone.bmp");
+    TestToolRun ghosted = replay(args + " --ghost " + fixture("corridor-dry.rec") +
+                                 " --screen 1024x768 --shot 200 ghost.bmp");
+    ASSERT_EQ(alone.status, 0) << alone.err;
+    ASSERT_EQ(ghosted.status, 0) << ghosted.err;
+    // The run is the same run; the dry ghost took no coin, so no coin line.
+    EXPECT_EQ(ghosted.out, alone.out);
+    SDL_Surface* a = SDL_LoadBMP("alone.bmp");
+    SDL_Surface* g = SDL_LoadBMP("ghost.bmp");
+    ASSERT_TRUE(a && g);
+    ASSERT_EQ(a->w, g->w);
+    // Every pixel that differs lies in one ship-sized box, away from the ship that the camera
+    // follows in the middle.
+    int x0 = a->w, y0 = a->h, x1 = -1, y1 = -1;
+    SDL_LockSurface(a);
+    SDL_LockSurface(g);
+    auto pixel = [](SDL_Surface* s, int x, int y) {
+        const Uint8* p = static_cast<Uint8*>(s->pixels) + y * s->pitch + x * s->format->BytesPerPixel;
+        Uint32 v = 0;
+        std::memcpy(&v, p, s->format->BytesPerPixel);
+        return v;
+    };
+    for (int y = 0; y < a->h; y++)
+        for (int x = 0; x < a->w; x++)
+            if (pixel(a, x, y) != pixel(g, x, y)) {
+                x0 = std::min(x0, x), x1 = std::max(x1, x);
+                y0 = std::min(y0, y), y1 = std::max(y1, y);
+            }
+    SDL_UnlockSurface(a);
+    SDL_UnlockSurface(g);
+    SDL_FreeSurface(a);
+    SDL_FreeSurface(g);
+    ASSERT_GE(x1, 0) << "no ghost drawn";
+    EXPECT_LE(x1 - x0, 48);
+    EXPECT_LE(y1 - y0, 48);
+    EXPECT_TRUE(x1 < 512 - 12 || x0 > 512 + 12) << x0 << ".." << x1;
+
+    // A ghost five frames late takes each coin about 83 ms after the run.
+    std::string late = testReadFile(FIXTURES + "corridor-win.rec");
+    late.replace(late.find("135 -"), 5, "140 -");
+    testWriteFile("late.rec", late);
+    TestToolRun raced = replay(args + " --ghost late.rec");
+    EXPECT_EQ(raced.status, 0) << raced.err;
+    EXPECT_TRUE(std::regex_match(
+        raced.out, std::regex(std::string(CASES[0].line) +
+                              "\n(coin at [0-9]+,[0-9]+: [0-9.]+ s, ghost [0-9.]+ s, "
+                              "-0\\.08[34] s\n){3}")))
+        << raced.out;
+
+    // A ghost made for another map does not race.
+    testWriteFile("bend.rec", "# level-sha256: " + levelHash("bend.dat") + "\n" +
+                                  testReadFile(FIXTURES + "bend-win.rec"));
+    for (const char* mode : {"", " --watch"}) {
+        TestToolRun r = replay(args + " --ghost bend.rec" + mode);
+        EXPECT_EQ(r.status, 2) << mode;
+        EXPECT_EQ(r.out, "");
+        EXPECT_NE(r.err.find("the ghost 'bend.rec' was made for another map"), std::string::npos)
+            << r.err;
+    }
+}
+
+// --stamp gives a recording the three lines for its level, in place of any old ones, before
+// its result line and with its own line ends; stamping again changes nothing.
+TEST(ReplayTool, StampWritesTheLinesOfTheLevel) {
+    testEnterTempDir(true);
+    const std::string hash = levelHash("corridor.dat");
+    const std::string win = testReadFile(FIXTURES + "corridor-win.rec");
+    const std::string stamped = "# map: c\n# level-sha256: " + hash +
+                                "\n# format: 1\n# physics: " + std::to_string(REPLAY_PHYSICS) +
+                                "\n# result: x\n" + win;
+    auto crlf = [](const std::string& text) {
+        std::string out;
+        for (char c : text)
+            out += c == '\n' ? std::string("\r\n") : std::string(1, c);
+        return out;
+    };
+    const struct {
+        std::string before, after;
+    } cases[] = {
+        {"# map: c\n# result: x\n" + win, stamped},
+        {"# map: c\n# physics: 0\n# level-sha256: 00\n# result: x\n" + win, stamped},
+        {crlf("# map: c\n# result: x\n" + win), crlf(stamped)},
+        {win, "# level-sha256: " + hash + "\n# format: 1\n# physics: " +
+                  std::to_string(REPLAY_PHYSICS) + "\n" + win},
+    };
+    for (const auto& c : cases) {
+        testWriteFile("run.rec", c.before);
+        TestToolRun r = replay("--stamp " + fixture("corridor.dat") + " run.rec");
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(testReadFile("run.rec"), c.after);
+        r = replay("--stamp " + fixture("corridor.dat") + " run.rec");
+        EXPECT_EQ(r.out, "") << "stamped twice";
+        EXPECT_EQ(testReadFile("run.rec"), c.after);
+    }
+    testWriteFile("bad.rec", "fuel 0x10\n");
+    TestToolRun r = replay("--stamp " + fixture("corridor.dat") + " bad.rec");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(testReadFile("bad.rec"), "fuel 0x10\n");
+}
+
+// A pack holds the map and the run: it verifies alone, on its own map, whatever line ends the map
+// has; against an installed map of its name that differs it fails, naming it.
+TEST(ReplayTool, PackRoundTripsAndNamesAnInstalledMapThatDiffers) {
+    testEnterTempDir(true);
+    ASSERT_TRUE(fileMakeFolders("game/lvl/sq"));
+    const std::string map = testReadFile(FIXTURES + "corridor.dat");
+    const std::string run = "# result: " + std::string(CASES[0].line) + "\n" +
+                            testReadFile(FIXTURES + "corridor-win.rec");
+    testWriteFile("run.rec", run);
+    std::string lf;
+    for (char c : map)
+        if (c != '\r') lf += c;
+    // CR LF, LF and no line end at the end all come back as the reader takes them.
+    for (const std::string& level : {map, lf, lf.substr(0, lf.size() - 1)}) {
+        testWriteFile("game/lvl/sq/corridor.dat", level);
+        TestToolRun r = replay("--pack game/lvl/sq/corridor.dat run.rec shared.pack");
+        ASSERT_EQ(r.status, 0) << r.err;
+        const std::string pack = testReadFile("shared.pack");
+        EXPECT_EQ(pack.substr(0, pack.find("\n|")), "# quorix-pack: 1\n# level: sq/corridor.dat");
+        Pack read;
+        std::string error;
+        ASSERT_TRUE(packRead(pack, read, error)) << error;
+        EXPECT_EQ(read.level, level == map ? lf : level);
+        r = replay("--verify shared.pack");
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.out, std::string(CASES[0].line) + "\n");
+    }
+    // Elsewhere, without the map installed, it verifies all the same.
+    ASSERT_EQ(rename("game/lvl/sq/corridor.dat", "corridor.dat"), 0);
+    TestToolRun r = replay("--verify shared.pack");
+    EXPECT_EQ(r.status, 0) << r.err;
+    testWriteFile("game/lvl/sq/corridor.dat", map + "[Editor]\r\neditable=1\r\n");
+    r = replay("--verify shared.pack");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, std::string(CASES[0].line) + "\n");
+    EXPECT_NE(r.err.find("the pack's map differs from the installed 'game/lvl/sq/corridor.dat'"),
+              std::string::npos)
+        << r.err;
+    // A run made for another map is not packed.
+    testWriteFile("bend.rec", "# level-sha256: " + levelHash("bend.dat") + "\n" + run);
+    r = replay("--pack corridor.dat bend.rec other.pack");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("made for another version of this map"), std::string::npos) << r.err;
+    EXPECT_EQ(testReadFile("other.pack"), "");
+}
+
+TEST(ReplayTool, DamagedPacksAreRefused) {
+    testEnterTempDir(true);
+    testWriteFile("run.rec", "# result: " + std::string(CASES[0].line) + "\n" +
+                                 testReadFile(FIXTURES + "corridor-win.rec"));
+    TestToolRun made = replay("--pack " + fixture("corridor.dat") + " run.rec good.pack");
+    ASSERT_EQ(made.status, 0) << made.err;
+    const std::string good = testReadFile("good.pack");
+    auto edited = [&](const std::string& from, const std::string& to) {
+        std::string text = good;
+        text.replace(text.find(from), from.size(), to);
+        return text;
+    };
+    const struct {
+        std::string text;
+        const char* message;
+    } cases[] = {
+        {testReadFile("run.rec"), "it is no pack"},
+        {"", "it is no pack"},
+        {edited("# level: corridor.dat\n", ""), "line 2: the pack names no level"},
+        {edited("# level: corridor.dat", "# level: ../../etc/x.dat"), "is no level name"},
+        {edited("# level: corridor.dat", "# level: /x.dat"), "is no level name"},
+        {edited("[time]", "[tine]"), "damaged: its map is not the one its run names"},
+        {good.substr(0, good.find("\nfuel ")), "its run: the recording has no 'fuel F' line"},
+        {edited("\nfuel 50", "\nfuel 0x32"), "its run: line"},
+        {edited("\n|", "\n\\\n|"), "a damaged end of the level"},
+    };
+    for (const auto& c : cases) {
+        testWriteFile("bad.pack", c.text);
+        TestToolRun r = replay("--verify bad.pack");
+        EXPECT_EQ(r.status, 2) << c.message;
+        EXPECT_EQ(r.out, "");
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << c.message << ": " << r.err;
+    }
 }

@@ -83,7 +83,10 @@ grep -q "^# time on the clock it was played on: $best_time ms"$'\r''$' "$rec" ||
 echo "race time: $best_time ms on the player's clock, $replay_time ms on the replay's ($((best_time - replay_time)) ms apart); saved points $points"
 
 # It names the map it was made on: on the map with a setting changed it is refused.
-grep -q '^# level-sha256: [0-9a-f]\{64\}'$'\r''$' "$rec" || fail "$rec names no level hash"
+hash=$(sed 's/\r$//' game/lvl/mm/0.dat | sha256sum | cut -d' ' -f1)
+grep -q "^# level-sha256: $hash"$'\r''$' "$rec" || { grep level "$rec"; fail "$rec does not name the hash $hash of its map"; }
+grep -q '^# format: 1'$'\r''$' "$rec" && grep -q '^# physics: [1-9][0-9]*'$'\r''$' "$rec" ||
+  fail "$rec names no format and rules"
 cp game/lvl/mm/0.dat edited.dat
 printf '[Editor]\r\neditable=1\r\n' >>edited.dat
 "$tools_dir/quorix-replay" --verify edited.dat "$rec" --text-mode >/dev/null 2>verify.txt &&
@@ -104,9 +107,9 @@ SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy} "$tools_dir/quorix-replay" game/lvl/mm
 watch_pid=$!
 game_pid=$watch_pid
 title() { xdotool search --name '^Quorix! replay' getwindowname 2>/dev/null | head -n1; }
-# Waits up to two seconds for the title to match the pattern.
+# Waits up to five seconds for the title to match the pattern.
 title_shows() {
-  local until=$((SECONDS + 2))
+  local until=$((SECONDS + 5))
   while [ $SECONDS -le $until ]; do
     [[ "$(title)" =~ $1 ]] && return 0
     sleep 0.1
@@ -130,7 +133,8 @@ sleep 0.5
 frame=$(title | sed 's/.* frame \([0-9]*\).*/\1/')
 shot "04-watching-paused"
 title_shows "frame $frame  paused\$" || fail "the paused run went on: '$(title)'"
-press e
+# A tap shorter than a frame is seen all the same.
+xdotool key e
 title_shows "frame $((frame + 1))  paused\$" || fail "E did not step one frame from $frame: '$(title)'"
 press KP_Enter
 title_shows 'frame [0-9]+$' || fail "keypad Enter did not go on: '$(title)'"

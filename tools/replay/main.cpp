@@ -57,12 +57,13 @@ bool levelBytes(const std::string& path, std::string& bytes) {
     return true;
 }
 
-// A recording made for another level than the loaded one; empty when it names none or this.
-std::string otherMap(const std::string& path, const Recording& recording,
-                     const std::string& level) {
-    if (recording.levelSha256.empty() || recording.levelSha256 == lvl.sha256) return "";
+// A recording made for another level than the one of that hash; empty when it names none or
+// this one.
+std::string otherMap(const std::string& path, const Recording& recording, const std::string& level,
+                     const std::string& hash) {
+    if (recording.levelSha256.empty() || recording.levelSha256 == hash) return "";
     return "'" + path + "' was made for another version of this map: its level's sha256 is " +
-           replayClip(recording.levelSha256) + ", that of '" + level + "' is " + lvl.sha256;
+           replayClip(recording.levelSha256) + ", that of '" + level + "' is " + hash;
 }
 
 // A shared run is accepted only when it finishes the map and replays to exactly the result it
@@ -160,8 +161,9 @@ std::string packLevelFile(const std::string& bytes) {
     if (!folder || !*folder) folder = "/tmp";
     const std::string path =
         std::string(folder) + "/quorix-pack-" + std::to_string(long(getpid())) + ".dat";
+    // With CR LF line ends, as the game writes its maps, it reads the same under either rule.
     headlessSetTextMode(0);
-    return fileWriteAtomic(path, bytes) ? path : "";
+    return fileWriteAtomic(path, fileTextOut(bytes)) ? path : "";
 }
 
 } // namespace
@@ -258,6 +260,22 @@ int main(int argc, char** argv) {
     }
     Recording ghost;
     if (!ghostPath.empty() && !replayReadFile(ghostPath, ghost, error)) return fail(error, 2);
+    // Which map each run was made for is known before a window opens.
+    std::string bytes;
+    const std::string hash = levelBytes(levelPath, bytes) ? sha256Hex(bytes) : "";
+    bytes.clear();
+    const std::string elsewhere =
+        hash.empty() ? "" : otherMap(recordingPath, recording, levelPath, hash);
+    if (!elsewhere.empty()) {
+        // Watching an old run on an edited map is harmless; checking it proves nothing.
+        if (verify) return fail(elsewhere + ".", 1);
+        std::fprintf(stderr, "quorix-replay: note: %s.\n", elsewhere.c_str());
+    }
+    if (!hash.empty() && !otherMap(ghostPath, ghost, levelPath, hash).empty())
+        return fail("the ghost '" + ghostPath + "' was made for another map: its level's sha256 is " +
+                        replayClip(ghost.levelSha256) + ", that of '" + levelPath + "' is " +
+                        hash + ". It does not race on it.",
+                    2);
 
     if (watch) {
         replayOpenWindow(w, h);
@@ -280,17 +298,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "quorix-replay: '%s' is not run.\n", levelPath.c_str());
         return 1;
     }
-    const std::string elsewhere = otherMap(recordingPath, recording, levelPath);
-    if (!elsewhere.empty()) {
-        // Watching an old run on an edited map is harmless; checking it proves nothing.
-        if (verify) return fail(elsewhere + ".", 1);
-        std::fprintf(stderr, "quorix-replay: note: %s.\n", elsewhere.c_str());
-    }
     ReplayTrace ghostTrace, runTrace;
     if (!ghostPath.empty()) {
-        const std::string ghostElsewhere = otherMap(ghostPath, ghost, levelPath);
-        if (!ghostElsewhere.empty())
-            return fail("the ghost " + ghostElsewhere + "; it does not race on it.", 2);
         ghostTrace = replayTraceOf(ghost);
         options.ghost = &ghostTrace;
         options.trace = &runTrace;

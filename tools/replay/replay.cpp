@@ -214,6 +214,25 @@ const char* const WATCH_SPEED_NAMES[WATCH_SPEEDS] = {"x1/4", "x1/2", "x1", "x2",
 
 namespace {
 
+// Keys pressed since the last look, however briefly: the keyboard's state alone misses a tap
+// that goes down and up between two looks.
+unsigned keyboardTaps = 0;
+bool escapeTapped = false;
+
+int noteTaps(const SDL_Event* event) {
+    if (event->type == SDL_KEYDOWN && event->key.keysym.sym < SDLK_LAST) {
+        static Uint8 one[SDLK_LAST];
+        one[event->key.keysym.sym] = 1;
+        int raw[CNTRL_KEYS];
+        bindKeysFromKeyboard(one, raw);
+        one[event->key.keysym.sym] = 0;
+        for (int i = 0; i < CNTRL_KEYS; i++)
+            if (raw[i]) keyboardTaps |= 1u << i;
+        if (event->key.keysym.sym == SDLK_ESCAPE) escapeTapped = true;
+    }
+    return 1;
+}
+
 WatchKeys keyboardKeys() {
     SDL_PumpEvents();
     const Uint8* keys = SDL_GetKeyState(nullptr);
@@ -222,7 +241,13 @@ WatchKeys keyboardKeys() {
     bindKeysFromKeyboard(keys, raw);
     for (int i = 0; i < CNTRL_KEYS; i++)
         if (raw[i]) out.mask |= 1u << i;
-    out.escape = keys && keys[SDLK_ESCAPE];
+    out.taps = keyboardTaps;
+    keyboardTaps = 0;
+    // Closing the window leaves as Escape does, paused or not.
+    SDL_Event quit;
+    out.escape = (keys && keys[SDLK_ESCAPE]) || escapeTapped ||
+                 SDL_PeepEvents(&quit, 1, SDL_PEEKEVENT, SDL_QUITMASK) > 0;
+    escapeTapped = false;
     return out;
 }
 
@@ -230,6 +255,7 @@ WatchKeys keyboardKeys() {
 
 ReplayResult replayWatch(const Recording& recording, const WatchOptions& options) {
     const std::function<WatchKeys()> readKeys = options.keys ? options.keys : keyboardKeys;
+    if (!options.keys) SDL_SetEventFilter(noteTaps);
     const std::vector<std::vector<char>> grid = lvl.grid;
     long length = startRun(recording);
     long queued = length + 2;
@@ -242,9 +268,15 @@ ReplayResult replayWatch(const Recording& recording, const WatchOptions& options
     const int TICKS_PER_FRAME[WATCH_SPEEDS] = {4, 2, 1, 1, 1, 1};
     int waited = 0;
     bool drawn = false;
+    // A pause screen the player opened in the run shows its frames inside the race's update: they
+    // are paced as the race's own.
+    bool updating = false;
+    headlessSetFrameHook([&updating](long) {
+        if (updating) SDL_framerateDelay(gfx_fpsmanager);
+    });
     while (game_levelrunning && consumed(queued) < length) {
         const WatchKeys keys = readKeys();
-        const unsigned pressed = keys.mask & ~held;
+        const unsigned pressed = (keys.mask & ~held) | keys.taps;
         held = keys.mask;
         if (keys.escape || (pressed & KEY_X)) {
             left = true;
@@ -269,8 +301,10 @@ ReplayResult replayWatch(const Recording& recording, const WatchOptions& options
             frames = PER_TICK[speed];
         }
         for (int k = 0; k < frames && game_levelrunning && consumed(queued) < length; k++) {
+            updating = true;
             cntrlUpdate();
             gameCalculate();
+            updating = false;
             if (k + 1 == frames) {
                 drawFrame(options.ghost);
                 gfxShowScreen();
@@ -303,6 +337,8 @@ ReplayResult replayWatch(const Recording& recording, const WatchOptions& options
         SDL_framerateDelay(gfx_fpsmanager);
     }
     const bool ranOut = left || game_levelrunning != 0 || consumed(queued) > length;
+    headlessSetFrameHook(nullptr);
+    SDL_SetEventFilter(nullptr);
     headlessClearKeys();
     const ReplayResult result =
         replayResultOf(lvl, player, int(game_levelframe), lvl.time, ranOut);

@@ -56,7 +56,8 @@ void replayOpenWindow(int w, int h);
 // The watcher's own keys in a window: logical keys (a mask of the headless binding's KEY_ bits)
 // of the keyboard as the desktop binds it, and Escape.
 struct WatchKeys {
-    unsigned mask = 0;
+    unsigned mask = 0; // held now
+    unsigned taps = 0; // pressed since the last look, held now or not
     bool escape = false;
 };
 
