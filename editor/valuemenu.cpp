@@ -5,6 +5,7 @@
 #include "common/media.h"
 #include "editor/browser.h"
 #include "editor/canvas.h"
+#include "platform/files.h"
 #include "platform/input.h"
 #include "platform/sound.h"
 #include "platform/video.h"
@@ -310,15 +311,17 @@ void valueRename(const ValueMenu& m) {
     const std::string oldPath = editorMapPath(m.oldName);
     editor_mappath = editorMapPath(lvl.name);
     // On a file system that ignores case, a new spelling of the same name is the map's own file.
+    // The paths are UTF-8, on Windows too.
     std::error_code ec;
-    if (!std::filesystem::equivalent(oldPath, editor_mappath, ec))
+    if (!std::filesystem::equivalent(std::filesystem::u8path(oldPath),
+                                     std::filesystem::u8path(editor_mappath), ec))
         std::remove(editor_mappath.c_str());
     // Only the map's own file moves; a new map that found void.dat taken has none yet. Its best
     // run's recording goes with it.
-    editor_ownfile = editor_ownfile && std::rename(oldPath.c_str(), editor_mappath.c_str()) == 0;
+    editor_ownfile = editor_ownfile && fileRename(oldPath, editor_mappath);
     if (editor_ownfile) {
         const std::string oldRec = recSidequestPath(m.oldName), newRec = recSidequestPath(lvl.name);
-        if (std::rename(oldRec.c_str(), newRec.c_str()) != 0 && errno != ENOENT)
+        if (!fileRename(oldRec, newRec) && errno != ENOENT)
             std::fprintf(stderr,
                          "'editorValuemenu()': the recording '%s' couldn't be moved to "
                          "'%s' (%s)!\n",

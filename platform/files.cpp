@@ -2,12 +2,11 @@
 // a file atomically where they can and behave as a plain write where they cannot.
 #include "platform/files.h"
 #include "platform/binding.h"
+#include "platform/files_os.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 std::string fileTextIn(const std::string& bytes) {
@@ -65,23 +64,6 @@ std::string fileFolderOf(const std::string& path) {
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
-// Players keep saves on another card or folder behind a link: the file that is really written is
-// the one the links lead to, which need not exist yet.
-std::string fileFollowLinks(const std::string& path) {
-    std::string p = path;
-    for (int hops = 0; hops < 40; hops++) {
-        struct stat st;
-        if (::lstat(p.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return p;
-        std::string target(st.st_size > 0 ? size_t(st.st_size) + 1 : size_t(4096), '\0');
-        const ssize_t n = ::readlink(p.c_str(), &target[0], target.size());
-        if (n <= 0 || size_t(n) >= target.size()) return p;
-        target.resize(size_t(n));
-        p = target[0] == '/' ? target : fileFolderOf(p) + target;
-    }
-    // A loop of links: the write itself will say so.
-    return p;
-}
-
 bool fileFail(int err, const std::string& way, std::string* problem) {
     if (problem) *problem = std::string(std::strerror(err)) + " (" + way + ")";
     errno = err;
@@ -92,13 +74,11 @@ bool fileFail(int err, const std::string& way, std::string* problem) {
 bool fileWriteInPlace(const std::string& target, const std::string& bytes, const std::string& why,
                       std::string* problem) {
     const std::string way = "writing in place, " + why;
-    // Non-blocking, so that a named pipe without a reader refuses instead of hanging the game.
-    const int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_NOCTTY | O_NONBLOCK, 0644);
+    const int fd = fileOsOpen(target, FileOpen::InPlace);
     if (fd < 0) return fileFail(errno, way, problem);
-    struct stat st;
-    const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    const bool regular = fileOsIsRegular(fd);
     bool ok = writeAll(fd, bytes);
-    if (ok && regular) ok = ::ftruncate(fd, off_t(bytes.size())) == 0 && ::fsync(fd) == 0;
+    if (ok && regular) ok = fileOsTruncate(fd, bytes.size()) && fileOsSync(fd);
     int err = errno;
     if (::close(fd) != 0 && ok) {
         ok = false;
@@ -106,7 +86,7 @@ bool fileWriteInPlace(const std::string& target, const std::string& bytes, const
     }
     if (!ok) return fileFail(err, way, problem);
     // What an interrupted atomic save may have left beside it goes, where the folder allows it.
-    ::unlink((target + ".tmp").c_str());
+    fileOsRemove(target + ".tmp");
     return true;
 }
 
@@ -117,19 +97,18 @@ namespace {
 bool fileWrite(const std::string& path, const std::string& data, std::string* problem,
                bool inPlace) {
     const std::string bytes = bindTextMode() ? fileTextOut(data) : data;
-    const std::string target = fileFollowLinks(path);
-    struct stat st;
+    const std::string target = fileOsFollowLinks(path);
     // Links that lead round in a circle: a plain write fails, and the link must stay a link.
-    if (::lstat(target.c_str(), &st) == 0 && S_ISLNK(st.st_mode))
-        return fileFail(ELOOP, "following its links", problem);
-    const bool exists = ::stat(target.c_str(), &st) == 0;
+    if (fileOsIsLink(target)) return fileFail(ELOOP, "following its links", problem);
+    const FileKind kind = fileOsKind(target);
+    const bool exists = kind != FileKind::None;
     // A device or pipe (a save sent to /dev/null) is written to, never replaced.
-    if (exists && !S_ISREG(st.st_mode))
+    if (exists && kind != FileKind::Regular)
         return fileWriteInPlace(target, bytes, "as it is no regular file", problem);
     if (exists) {
         // A file that a plain write would be refused (read-only to this user) stays as it is.
         // Opening it without truncating changes nothing.
-        const int fd = ::open(target.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK);
+        const int fd = fileOsOpen(target, FileOpen::Existing);
         if (fd < 0) return fileFail(errno, "the file may not be written, it is kept", problem);
         ::close(fd);
     }
@@ -137,47 +116,37 @@ bool fileWrite(const std::string& path, const std::string& data, std::string* pr
     // The temporary file sits beside the target so that the rename never crosses file systems.
     // Whatever an interrupted save left under its name is removed first.
     const std::string tmp = target + ".tmp";
-    ::unlink(tmp.c_str());
-    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY, 0644);
+    fileOsRemove(tmp);
+    const int fd = fileOsOpen(tmp, FileOpen::New);
     if (fd < 0) {
         const int err = errno;
         // On a full disk a plain write could cut the old file short: it stays as it is.
-        if (err == ENOSPC || err == EDQUOT || !inPlace)
+        if (fileOsIsOutOfSpace(err) || !inPlace)
             return fileFail(err, "no temporary file could be made beside it, the old file is kept",
                             problem);
         return fileWriteInPlace(target, bytes, "as no temporary file could be made beside it",
                                 problem);
     }
-    if (exists) {
-        // The new file keeps the old one's owner (where this user may set it) and mode.
-        if ((st.st_uid != ::geteuid() || st.st_gid != ::getegid()) &&
-            ::fchown(fd, st.st_uid, st.st_gid) != 0) {
-            // Not allowed for a player: the file is theirs anyway.
-        }
-        ::fchmod(fd, st.st_mode & 07777);
-    }
-    bool ok = writeAll(fd, bytes) && ::fsync(fd) == 0;
+    // The new file keeps the old one's owner (where this user may set it) and mode.
+    if (exists) fileOsKeepOwnerAndMode(fd, target);
+    bool ok = writeAll(fd, bytes) && fileOsSync(fd);
     int err = errno;
     if (::close(fd) != 0 && ok) {
         ok = false;
         err = errno;
     }
-    if (ok && std::rename(tmp.c_str(), target.c_str()) != 0) {
+    if (ok && !fileOsReplace(tmp, target)) {
         ok = false;
         err = errno;
     }
     if (!ok) {
-        ::unlink(tmp.c_str());
+        fileOsRemove(tmp);
         return fileFail(err, "writing a temporary copy beside it, the old file is kept", problem);
     }
     // Make the rename itself durable.
     std::string dir = fileFolderOf(target);
     if (dir.empty()) dir = ".";
-    const int dfd = ::open(dir.c_str(), O_RDONLY);
-    if (dfd >= 0) {
-        ::fsync(dfd);
-        ::close(dfd);
-    }
+    fileOsSyncFolder(dir);
     return true;
 }
 
@@ -191,15 +160,19 @@ bool fileReplaceOrKeep(const std::string& path, const std::string& data, std::st
     return fileWrite(path, data, problem, false);
 }
 
+bool fileRename(const std::string& from, const std::string& to) {
+    return fileOsReplace(from, to);
+}
+
 bool fileMakeFolders(const std::string& path) {
     for (size_t end = path.find('/', 1);; end = path.find('/', end + 1)) {
         const std::string part = path.substr(0, end);
-        if (!part.empty() && ::mkdir(part.c_str(), 0755) != 0 && errno != EEXIST) return false;
+        if (!part.empty() && !fileOsMakeFolder(part) && errno != EEXIST) return false;
         if (end == std::string::npos) break;
     }
-    struct stat st;
-    if (::stat(path.c_str(), &st) != 0) return false;
-    if (!S_ISDIR(st.st_mode)) {
+    const FileKind kind = fileOsKind(path);
+    if (kind == FileKind::None) return false;
+    if (kind != FileKind::Folder) {
         errno = ENOTDIR;
         return false;
     }

@@ -24,6 +24,10 @@ bool fileWriteAtomic(const std::string& path, const std::string& data,
 bool fileReplaceOrKeep(const std::string& path, const std::string& data,
                        std::string* problem = nullptr);
 
+// Renames from to to, replacing a file that has that name on every system (std::rename fails
+// there on Windows). False with errno set on failure.
+bool fileRename(const std::string& from, const std::string& to);
+
 // Makes the folder and every missing folder above it. False (with errno set) when one cannot be
 // made or a part of the path is not a folder.
 bool fileMakeFolders(const std::string& path);

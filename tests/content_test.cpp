@@ -19,7 +19,6 @@
 #include <gtest/gtest.h>
 #include <set>
 #include <sstream>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -77,21 +76,13 @@ std::string trimmed(std::string s) {
     return s;
 }
 
-// Output and exit status of a tool run through the shell.
-std::string runTool(const std::string& command, int& status) {
-    std::string out;
-    FILE* p = popen((command + " 2>/dev/null").c_str(), "r");
-    if (!p) {
-        status = -1;
-        return out;
-    }
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0)
-        out.append(buf, n);
-    const int raw = pclose(p);
-    status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    return out;
+// The result line quorix-replay prints for the level and recording, and its exit status; run in
+// a scratch folder, which takes its messages.
+std::string replayLine(const std::string& level, const std::string& rec, int& status) {
+    testEnterTempDir();
+    const TestToolRun r = testRunTool("quorix-replay", "'" + level + "' '" + rec + "'");
+    status = r.status;
+    return r.out;
 }
 
 // A key=value number of a result line, or the fallback.
@@ -254,8 +245,7 @@ TEST_P(ShippedLevel, ProofRunReplaysToItsStoredLineAndCompletesTheMap) {
     ASSERT_NE(fuelAt, std::string::npos) << key;
     EXPECT_TRUE(fuelMenuCanSet(std::strtod(text.c_str() + fuelAt + 6, nullptr))) << key;
     int status = 0;
-    const std::string line = trimmed(runTool(
-        testToolCommand("quorix-replay") + " '" + levelPath(key) + "' '" + rec + "'", status));
+    const std::string line = trimmed(replayLine(levelPath(key), rec, status));
     ASSERT_EQ(status, 0) << key;
     EXPECT_EQ(line, expected) << key;
     EXPECT_EQ(lineValue(line, "state"), STATE_FINISHED) << key;
@@ -323,8 +313,7 @@ TEST_P(ShippedLevel, PlayerModelRunsReplayAndEarnTheirMedals) {
                     << key << " " << m.who << " at frame " << holds[i].first;
             }
         int status = 0;
-        const std::string line = trimmed(runTool(
-            testToolCommand("quorix-replay") + " '" + levelPath(key) + "' '" + rec + "'", status));
+        const std::string line = trimmed(replayLine(levelPath(key), rec, status));
         ASSERT_EQ(status, 0) << key << " " << m.who;
         EXPECT_EQ(line, trimmed(testReadFile(PROOFS + m.who + "/" + key + ".line")))
             << key << " " << m.who;

@@ -431,6 +431,7 @@ TEST(ShipPicture, NoseAheadAndGlowBehindAtEveryHeadingOfTheStrip) {
 }
 
 TEST(MediaGenerator, WritesTheSameBytesOnEveryRun) {
+    if (const char* why = testCannotApply(TestNeed::HostPrograms)) GTEST_SKIP() << why;
     const std::string dir = testEnterTempDir();
     const std::string cmd = std::string(QUORIX_MKMEDIA_COMMAND) + " '" + dir + "'";
     ASSERT_EQ(std::system(cmd.c_str()), 0);

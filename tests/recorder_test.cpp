@@ -371,6 +371,7 @@ TEST_F(KeptRun, AFailedWriteIsShownAsAFailedSaveIsAndTheSaveStillMade) {
 // place, where a crash midway would leave the new start on the old end: the old run is kept and
 // the player told, as of a failed save.
 TEST_F(KeptRun, InAFolderThatCannotBeWrittenTheOldRecordingIsKept) {
+    if (const char* why = testCannotApply(TestNeed::PosixFiles)) GTEST_SKIP() << why;
     startWith();
     const std::string old = "# an older run\nfuel 50\n" + std::string(160 * 1024, '#') + "\n";
     testWriteFile("game/rec/mm/1.rec", old);

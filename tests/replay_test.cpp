@@ -276,6 +276,7 @@ TEST(ReplayTool, WatchingPlaysTheSameRunInRealTime) {
 // Without a display SDL would fall back to drawing into the terminal; a run to be watched says
 // instead that there is nothing to watch it on.
 TEST(ReplayTool, WatchingWithoutADisplaySaysSo) {
+    if (const char* why = testCannotApply(TestNeed::PosixShell)) GTEST_SKIP() << why;
     testEnterTempDir(true);
     const std::string cmd = "env -u SDL_VIDEODRIVER -u DISPLAY SDL_AUDIODRIVER=dummy " +
                             testToolCommand("quorix-replay") + " " + fixture("bend.dat") + " " +

@@ -229,6 +229,7 @@ struct FileSizeLimit {
 };
 
 TEST(SaveFile, AFailedSaveIsReportedAndKeepsTheOldFiles) {
+    if (const char* why = testCannotApply(TestNeed::PosixFiles)) GTEST_SKIP() << why;
     std::vector<std::string> names;
     for (int i = 0; i < 100; i++)
         names.push_back("moon" + std::to_string(i));
@@ -381,6 +382,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, SaveAsPlayer, testing::ValuesIn(PLAYER_CASES),
                          });
 
 TEST_P(SaveAsPlayer, BehavesAsAPlainWriteWouldWhereTheReplacementCannot) {
+    if (const char* why = testCannotApply(TestNeed::PosixFiles)) GTEST_SKIP() << why;
     const PlayerCase& c = GetParam();
     setUp(1, {"moon"});
     headlessSetTextMode(0);

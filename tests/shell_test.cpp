@@ -165,23 +165,18 @@ static void runProgram() {
         headlessQueueKeys(key, 1);
     }
     headlessQueueKeys(0, 2);
+    // The program's standard output goes to a file the test reads back.
+    if (!std::freopen("stdout.txt", "w", stdout)) std::exit(2);
     std::exit(gameProgramMain() + 10);
 }
 
 TEST(ProgramTest, SplashThenMenuExitEndsWithStatusZeroThroughTheExitHandler) {
     testEnterTempDir(true);
-    // Standard output of the child goes to a file we can read back.
-    std::fflush(stdout);
-    int saved = dup(1);
-    FILE* out = std::freopen("stdout.txt", "w", stdout);
-    ASSERT_NE(out, nullptr);
     int status = testInChild(runProgram);
-    std::fflush(stdout);
-    dup2(saved, 1);
     // The main menu's Exit returns from main (status 0 + 10); terminate has run by then and
     // closed the streams, which does not change the status.
     EXPECT_EQ(status, 10);
-    std::string text = testReadFile("stdout.txt");
+    std::string text = testReadText("stdout.txt");
     EXPECT_NE(text.find("'gfxInit()' done!\n"), std::string::npos);
     EXPECT_NE(text.find("'cntrlInit()' done!\n"), std::string::npos);
 }

@@ -46,6 +46,7 @@ void openDummyScreen(const char* audio = "dummy") {
 // No video driver that works: one that does not exist, or X without a display. The window icon is
 // set before the mode, so with it present it must be left alone too.
 TEST(StartupTest, WithoutADisplayTheProgramSaysSoAndEndsWithStatusOne) {
+    if (const char* why = testCannotApply(TestNeed::X11Display)) GTEST_SKIP() << why;
     testEnterTempDir(true);
     // A child forked while an earlier test's mixer thread runs would inherit audio without its
     // thread, and qemu-user cannot start threads in such a child: close both here first.

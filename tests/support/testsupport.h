@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -17,10 +18,29 @@ void testOpenScreen(int w, int h);
 // gfx/ and sfx/) and empty lvl/mm, lvl/sq and etc/ folders of its own.
 std::string testEnterTempDir(bool withGame = false);
 
+// The system's parts of it: a fresh empty folder under the temp folder, entered (its path
+// returned), and a folder made to show another's files (a symbolic link, where the system has them
+// for everyone).
+std::string testMakeTempDir();
+void testLinkFolder(const std::filesystem::path& target, const std::filesystem::path& link);
+
+// What some tests need of the system; testCannotApply says why this one lacks it (nullptr when it
+// has it), for the test to skip with that reason.
+enum class TestNeed {
+    PosixFiles,   // symbolic links, file modes and owners, a user without root's rights, a limit
+                  // on the size of files
+    PosixShell,   // a POSIX shell for the commands a test runs
+    HostPrograms, // the build machine's own programs (a cross build's media generator)
+    X11Display,   // an X11 display that can be missing
+};
+const char* testCannotApply(TestNeed need);
+
 // Writes the bytes exactly (no text-mode rule), creating parent folders.
 void testWriteFile(const std::string& path, const std::string& bytes);
 // Reads the bytes exactly; empty when missing.
 std::string testReadFile(const std::string& path);
+// What a program wrote to a text stream, with Windows' CR LF read as LF.
+std::string testReadText(const std::string& path);
 
 struct TestRGB {
     int r, g, b;
@@ -45,9 +65,20 @@ struct TestToolRun {
 };
 // Runs a tool of this build with the (shell-quoted) arguments in the current folder.
 TestToolRun testRunTool(const std::string& name, const std::string& args);
+// Ends the program with status 3 and the message on standard error unless testStopWatchdog comes
+// within the seconds: a screen loop that outlives its script fails instead of hanging.
+void testStartWatchdog(int seconds, const char* message);
+void testStopWatchdog();
 // Runs fn in a child process and returns its exit status (or -1 when it was killed by a signal);
-// standard error of the child is captured into err when given.
+// standard error of the child is captured into err when given. Where the system cannot fork, the
+// child is this program started again on the running test alone: the test runs up to this call
+// once more (in scratch folders of its own), and fn then runs in place of the call, in the
+// parent's current folder.
 int testInChild(void (*fn)(), std::string* err = nullptr);
+// Ends the program with status 3 and the message on standard error unless testStopWatchdog comes
+// within the seconds: a screen loop that outlives its script fails instead of hanging.
+void testStartWatchdog(int seconds, const char* message);
+void testStopWatchdog();
 // Runs fn in a child process as a player would: when the tests run as root, as the user nobody
 // (uid and gid 65534), who then owns the current folder and everything in it, since root ignores
 // file modes. Returns 0 when fn raised no test failure (failures are printed by the child), 1 when

@@ -250,7 +250,7 @@ std::string enterScratchFolder() {
     fs::create_directories(dir / "game");
     for (const char* sub : {"gfx", "sfx", "etc", "lvl"})
         fs::create_directory_symlink(fs::path(QUORIX_RUN_DIR) / "game" / sub, dir / "game" / sub);
-    if (chdir(dir.c_str()) != 0) return "";
+    if (chdir(dir.string().c_str()) != 0) return "";
     return dir.string();
 }
 

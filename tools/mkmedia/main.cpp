@@ -1,7 +1,7 @@
 // mkmedia: writes every picture and sound of the game into the ready-to-run folder given as its
 // one argument. The output depends only on this program's source. With --scene it writes instead
 // review scenes (a made-up level at a few frames) into one BMP; with --icons the application
-// icons of the desktop, in the icon theme's folders.
+// icons of the desktop, in the icon theme's folders; with --ico the Windows icon file.
 #include "common/mediafiles.h"
 #include "pictures.h"
 #include "scene.h"
@@ -50,6 +50,38 @@ bool matchesTheList(const std::vector<Picture>& pictures, const std::vector<Soun
     return ok;
 }
 
+// A Windows icon file of the application icon at 16, 32 and 48 pixels, each stored as a
+// PNG (which Windows reads in icon files since Vista): a directory of the images, then the images.
+std::string icoEncode() {
+    const int sizes[] = {16, 32, 48};
+    std::vector<std::string> pngs;
+    for (int size : sizes)
+        pngs.push_back(pngEncode(picAppIcon(size)));
+    std::string out;
+    auto le = [&out](unsigned v, int bytes) {
+        for (int i = 0; i < bytes; i++)
+            out += char((v >> (8 * i)) & 0xFF);
+    };
+    le(0, 2); // reserved
+    le(1, 2); // an icon
+    le(unsigned(pngs.size()), 2);
+    unsigned offset = 6 + 16 * unsigned(pngs.size());
+    for (size_t i = 0; i < pngs.size(); i++) {
+        le(unsigned(sizes[i]), 1);
+        le(unsigned(sizes[i]), 1);
+        le(0, 1);  // no palette
+        le(0, 1);  // reserved
+        le(1, 2);  // planes
+        le(32, 2); // bits per pixel
+        le(unsigned(pngs[i].size()), 4);
+        le(offset, 4);
+        offset += unsigned(pngs[i].size());
+    }
+    for (const std::string& png : pngs)
+        out += png;
+    return out;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -71,9 +103,10 @@ int main(int argc, char** argv) {
         }
         return ok ? 0 : 1;
     }
+    if (argc == 3 && std::string(argv[1]) == "--ico") return writeFile(argv[2], icoEncode()) ? 0 : 1;
     if (argc != 2) {
-        std::fprintf(stderr,
-                     "usage: mkmedia RUN_DIR | mkmedia --scene OUT.bmp | mkmedia --icons DIR\n");
+        std::fprintf(stderr, "usage: mkmedia RUN_DIR | mkmedia --scene OUT.bmp | mkmedia --icons DIR"
+                             " | mkmedia --ico OUT.ico\n");
         return 2;
     }
     std::filesystem::path root = argv[1];

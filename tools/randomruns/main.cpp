@@ -8,9 +8,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
-#include <sys/stat.h>
 #include <vector>
 
 namespace {
@@ -138,7 +138,8 @@ int main(int argc, char** argv) {
         else if (std::string(argv[i]) == "--seed") seed = v;
         else return usage();
     }
-    mkdir(dir.c_str(), 0777);
+    std::error_code ignored; // a folder that cannot be made fails the first write
+    std::filesystem::create_directories(dir, ignored);
     Rng rng{seed * 0x9E3779B97F4A7C15ULL + 1};
     for (long n = 0; n < count; n++) {
         char name[32];

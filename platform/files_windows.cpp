@@ -1,0 +1,98 @@
+// The file layer's system calls on Windows. Files are opened in binary mode: the text-mode rule
+// above already wrote CR LF, which the C library's text mode would make CR CR LF. Windows has no
+// symbolic links a player makes for saves, nor POSIX owners and modes: those parts do nothing.
+#include "platform/files_os.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <io.h>
+#include <sys/stat.h>
+#include <windows.h>
+
+namespace {
+
+std::wstring wide(const std::string& path) {
+    const int n = MultiByteToWideChar(CP_UTF8, 0, path.data(), int(path.size()), nullptr, 0);
+    std::wstring w(size_t(n), L'\0');
+    if (n > 0) MultiByteToWideChar(CP_UTF8, 0, path.data(), int(path.size()), &w[0], n);
+    return w;
+}
+
+int errnoOf(DWORD error) {
+    switch (error) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND: return ENOENT;
+    case ERROR_ACCESS_DENIED:
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION: return EACCES;
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL: return ENOSPC;
+    case ERROR_WRITE_PROTECT: return EROFS;
+    case ERROR_ALREADY_EXISTS:
+    case ERROR_FILE_EXISTS: return EEXIST;
+    default: return EIO;
+    }
+}
+
+} // namespace
+
+FileKind fileOsKind(const std::string& path) {
+    struct _stat64 st;
+    if (_wstat64(wide(path).c_str(), &st) != 0) return FileKind::None;
+    if (st.st_mode & _S_IFREG) return FileKind::Regular;
+    return (st.st_mode & _S_IFDIR) ? FileKind::Folder : FileKind::Other;
+}
+
+bool fileOsIsLink(const std::string&) {
+    return false;
+}
+
+std::string fileOsFollowLinks(const std::string& path) {
+    return path;
+}
+
+int fileOsOpen(const std::string& path, FileOpen how) {
+    int flags = _O_WRONLY | _O_BINARY | _O_NOINHERIT;
+    if (how == FileOpen::InPlace) flags |= _O_CREAT;
+    if (how == FileOpen::New) flags |= _O_CREAT | _O_EXCL;
+    return _wopen(wide(path).c_str(), flags, _S_IREAD | _S_IWRITE);
+}
+
+bool fileOsIsRegular(int fd) {
+    struct _stat64 st;
+    return _fstat64(fd, &st) == 0 && (st.st_mode & _S_IFREG);
+}
+
+bool fileOsTruncate(int fd, size_t size) {
+    const errno_t err = _chsize_s(fd, static_cast<long long>(size));
+    if (err != 0) errno = err;
+    return err == 0;
+}
+
+bool fileOsSync(int fd) {
+    return _commit(fd) == 0;
+}
+
+void fileOsKeepOwnerAndMode(int, const std::string&) {}
+
+bool fileOsReplace(const std::string& from, const std::string& to) {
+    if (MoveFileExW(wide(from).c_str(), wide(to).c_str(),
+                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        return true;
+    errno = errnoOf(GetLastError());
+    return false;
+}
+
+void fileOsSyncFolder(const std::string&) {}
+
+bool fileOsRemove(const std::string& path) {
+    return _wunlink(wide(path).c_str()) == 0;
+}
+
+bool fileOsMakeFolder(const std::string& path) {
+    return _wmkdir(wide(path).c_str()) == 0;
+}
+
+bool fileOsIsOutOfSpace(int err) {
+    return err == ENOSPC;
+}
