@@ -8,7 +8,7 @@ cd "$(dirname "$0")/.."
 what=${1:-all}
 
 packages=(g++ cmake make pkg-config libsdl1.2-dev libsdl-mixer1.2-dev libsdl-gfx1.2-dev)
-[ "$what" = all ] && packages+=(libgtest-dev xvfb xdotool x11-apps x11-utils evilwm imagemagick valgrind lintian appstream desktop-file-utils dpkg-dev file)
+[ "$what" = all ] && packages+=(libgtest-dev xvfb xdotool x11-apps x11-utils evilwm imagemagick valgrind lintian appstream desktop-file-utils dpkg-dev file libmpfr-dev)
 bash scripts/install-missing.sh "${packages[@]}"
 
 if [ "$what" = game ]; then
