@@ -30,8 +30,12 @@ cmake -S . -B build-arm -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 cmake --build build-arm -j"$jobs"
 ls -l build-arm/package/quorix.zip
 # The pixel guards compare two drawing paths over every proof run; the x86 suite runs them, and
-# under the emulator they would take ten minutes of the step's budget.
-(cd build-arm && ctest --output-on-failure -j"$jobs" -E '^ProofGuard\.')
+# under the emulator they would take ten minutes of the step's budget (the small screen's session
+# guard stays). The content test's replays of the proof and player-model runs are left to the
+# line comparison below, which replays the same runs and compares every line with x86's.
+skip='^ProofGuard\.|^BothScreens/SessionGuard\..*1024'
+skip+='|^Game/ShippedLevel\.(ProofRunReplaysToItsStoredLine|PlayerModelRunsReplay)'
+(cd build-arm && ctest --output-on-failure -j"$jobs" -E "$skip")
 scripts/proof-lines.sh --set "$work/randomruns" build-arm qemu-arm -cpu arm926 -L "$sysroot" >"$work/arm.txt"
 scripts/proof-lines.sh --compare "ARM (qemu-arm -cpu arm926)" "$work/x86.txt" "$work/arm.txt"
 # The race frame's cost in ARM instructions, through the counting plugin of the host build.
