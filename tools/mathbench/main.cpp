@@ -1,12 +1,14 @@
 // quorix-mathbench [--count N] [--threads T] [--seed S]
 //     Draws N random arguments (default 10^8) for each of sin, cos and atan2 from the ranges the
 //     game gives them, and counts how often the game's functions (base/mathfn) and the C library's
-//     differ from the correctly rounded value (MPFR) and from each other. Exits 1 when the game's
-//     functions missed the correctly rounded value at all. Last, the time of a call of each as a
-//     ratio to the C library's.
+//     differ from the correctly rounded value (MPFR) and from each other, and how many calls the
+//     quick path left to the careful one. Exits 1 when the game's functions missed the correctly
+//     rounded value at all, or when a function's careful share reached 1 in 1,000. Last, the time
+//     of a call of each as a ratio to the C library's.
 // quorix-mathbench --constants
 //     Prints base/mathfn_tables.inc, the constants of the game's functions, from MPFR.
 #include "base/mathfn.h"
+#include "base/mathfn_paths.h"
 #include "tools/mathbench/mathbench.h"
 
 #include <chrono>
@@ -80,9 +82,10 @@ const Range DELTAS[] = {
 constexpr int RANGES = 4;
 
 struct Counts {
-    uint64_t n = 0, gameWrong = 0, libWrong = 0, differ = 0;
+    uint64_t n = 0, gameWrong = 0, libWrong = 0, differ = 0, careful = 0;
     void addUp(const Counts& o) {
         n += o.n;
+        careful += o.careful;
         gameWrong += o.gameWrong;
         libWrong += o.libWrong;
         differ += o.differ;
@@ -100,10 +103,12 @@ void work(uint64_t seed, uint64_t count, Counts (*out)[RANGES]) {
     for (int f = 0; f < FNS; f++) {
         for (uint64_t i = 0; i < count; i++) {
             const int range = int(i % RANGES);
-            double x = 0, y = 0, game, lib;
+            double x = 0, y = 0, game, lib, quick;
+            bool answered;
             if (f == ATAN2) {
                 DELTAS[range].draw(rng, y, x);
                 game = geoAtan2(y, x);
+                answered = geoQuickAtan2(y, x, quick);
                 lib = std::atan2(y, x);
                 mpfr_set_d(my, y, MPFR_RNDN);
                 mpfr_set_d(mx, x, MPFR_RNDN);
@@ -111,6 +116,7 @@ void work(uint64_t seed, uint64_t count, Counts (*out)[RANGES]) {
             } else {
                 ANGLES[range].draw(rng, x, y);
                 game = f == SIN ? geoSin(x) : geoCos(x);
+                answered = f == SIN ? geoQuickSin(x, quick) : geoQuickCos(x, quick);
                 lib = f == SIN ? std::sin(x) : std::cos(x);
                 mpfr_set_d(mx, x, MPFR_RNDN);
                 if (f == SIN) mpfr_sin(mr, mx, MPFR_RNDN);
@@ -122,6 +128,7 @@ void work(uint64_t seed, uint64_t count, Counts (*out)[RANGES]) {
             c.gameWrong += !same(game, exact);
             c.libWrong += !same(lib, exact);
             c.differ += !same(game, lib);
+            c.careful += !answered;
         }
     }
     mpfr_clears(mx, my, mr, (mpfr_ptr)nullptr);
@@ -181,8 +188,9 @@ int main(int argc, char** argv) {
     for (std::thread& t : pool) t.join();
 
     uint64_t gameWrong = 0;
-    std::printf("%-62s %12s %12s %12s %12s\n", "arguments", "drawn", "game != CR", "libc != CR",
-                "game != libc");
+    bool carefulOver = false;
+    std::printf("%-62s %12s %12s %12s %12s %12s\n", "arguments", "drawn", "game != CR",
+                "libc != CR", "game != libc", "careful");
     for (int f = 0; f < FNS; f++) {
         Counts all;
         for (int r = 0; r < RANGES; r++) {
@@ -191,17 +199,20 @@ int main(int argc, char** argv) {
             all.addUp(c);
             const std::string name =
                 std::string(FN_NAMES[f]) + " " + (f == ATAN2 ? DELTAS[r].name : ANGLES[r].name);
-            std::printf("%-62s %12llu %12llu %12llu %12llu\n", name.c_str(),
+            std::printf("%-62s %12llu %12llu %12llu %12llu %12llu\n", name.c_str(),
                         (unsigned long long)c.n, (unsigned long long)c.gameWrong,
-                        (unsigned long long)c.libWrong, (unsigned long long)c.differ);
+                        (unsigned long long)c.libWrong, (unsigned long long)c.differ,
+                        (unsigned long long)c.careful);
         }
-        std::printf("%-62s %12llu %12llu %12llu %12llu\n",
+        std::printf("%-62s %12llu %12llu %12llu %12llu %12llu\n",
                     (std::string(FN_NAMES[f]) + ", all").c_str(), (unsigned long long)all.n,
                     (unsigned long long)all.gameWrong, (unsigned long long)all.libWrong,
-                    (unsigned long long)all.differ);
+                    (unsigned long long)all.differ, (unsigned long long)all.careful);
         gameWrong += all.gameWrong;
+        if (all.careful * 1000 >= all.n) carefulOver = true;
     }
-    std::printf("CR: MPFR's correctly rounded value; libc: this build's C library.\n");
+    std::printf("CR: MPFR's correctly rounded value; libc: this build's C library; careful: the calls\n"
+                "the quick path left to the double-double one.\n");
     // The cost of a call, as a ratio to the C library's on this machine.
     const int calls = 2000000;
     std::printf("time per call, game / libc: sin %.1f, cos %.1f, atan2 %.1f\n",
@@ -211,5 +222,6 @@ int main(int argc, char** argv) {
                     timed([](double x, double) { return std::cos(x); }, calls),
                 timed([](double y, double x) { return geoAtan2(y, x); }, calls) /
                     timed([](double y, double x) { return std::atan2(y, x); }, calls));
-    return gameWrong == 0 ? 0 : 1;
+    if (carefulOver) std::printf("the careful path took 1 call in 1,000 or more\n");
+    return gameWrong == 0 && !carefulOver ? 0 : 1;
 }
