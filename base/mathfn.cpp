@@ -2,11 +2,11 @@
 //
 // The quick path evaluates in plain doubles, with the error of everything it does bounded: the
 // argument reduction, the table and the polynomial (truncation and coefficients) and each rounding
-// of the evaluation. It ends with the result as yh + yl (|yl| at most half an ulp of yh) and a bound
-// of 2^-65 |yh| on |yh + yl - f(x)|. When yh + yl lies more than that bound away from the midpoints
-// on either side of yh (roundsSurely), every value within the bound rounds to yh, the exact one
-// among them: yh is f(x) correctly rounded. Otherwise (about 1 call in 2,000: the exact value lies
-// within 2^-11 of an ulp of a midpoint) the quick path gives up.
+// of the evaluation. It ends with the result as yh + yl (|yl| at most half an ulp of yh) and a
+// bound of 2^-65 |yh| on |yh + yl - f(x)|. When yh + yl lies more than that bound away from the
+// midpoints on either side of yh (roundsSurely), every value within the bound rounds to yh, the
+// exact one among them: yh is f(x) correctly rounded. Otherwise (about 1 call in 2,000: the exact
+// value lies within 2^-11 of an ulp of a midpoint) the quick path gives up.
 //
 // The careful path is double-double arithmetic: a value is carried as an unevaluated sum hi + lo of
 // two doubles (about 106 bits), built from error-free transformations (TwoSum, and TwoProduct by
@@ -128,8 +128,8 @@ double nearestInt(double v) {
 // atan(j / 32) and the powers of ten.
 #include "base/mathfn_tables.inc"
 
-// The angle x >= 0 brought near zero, x = r + k pi / 2 with |r| <= pi / 4 (a hair more where x (2 / pi)
-// rounds up), r in double-double; returns k mod 4.
+// The angle x >= 0 brought near zero, x = r + k pi / 2 with |r| <= pi / 4 (a hair more where x (2 /
+// pi) rounds up), r in double-double; returns k mod 4.
 int reduce(double x, DD& r) {
     // Angles beyond 2^30 radians (no race turns so far) are first brought below it in exact steps
     // of a 33-bit 2 pi times 2^26: reproducible, but no longer the true sine.
@@ -148,12 +148,13 @@ int reduce(double x, DD& r) {
 
 // c[0] + z c[1] + z^2 c[2] + ... by Horner's scheme: the terms from c[ddTerms] on are small enough
 // that plain doubles carry them to well below 2^-106 of the result.
-template <int COUNT>
-DD series(const DD (&c)[COUNT], DD z, int ddTerms) {
+template <int COUNT> DD series(const DD (&c)[COUNT], DD z, int ddTerms) {
     double tail = c[COUNT - 1].hi;
-    for (int n = COUNT - 2; n >= ddTerms; n--) tail = c[n].hi + z.hi * tail;
+    for (int n = COUNT - 2; n >= ddTerms; n--)
+        tail = c[n].hi + z.hi * tail;
     DD s = {tail, 0.0};
-    for (int n = ddTerms - 1; n >= 0; n--) s = add(c[n], mul(z, s));
+    for (int n = ddTerms - 1; n >= 0; n--)
+        s = add(c[n], mul(z, s));
     return s;
 }
 
@@ -184,13 +185,16 @@ DD atanKernel(DD t) {
 double sinCos(double x, bool cosine) {
     DD r;
     switch ((reduce(x, r) + (cosine ? 1 : 0)) & 3) {
-    case 0: return sinKernel(r).hi;
-    case 1: return cosKernel(r).hi;
-    case 2: return -sinKernel(r).hi;
-    default: return -cosKernel(r).hi;
+    case 0:
+        return sinKernel(r).hi;
+    case 1:
+        return cosKernel(r).hi;
+    case 2:
+        return -sinKernel(r).hi;
+    default:
+        return -cosKernel(r).hi;
     }
 }
-
 
 // --- the quick path ---
 
@@ -241,9 +245,11 @@ constexpr double SHIFT = 0x1.8p52; // t + SHIFT - SHIFT is t rounded to an integ
 // the rounding of k STEP_3 leave r = r1 + rc within 2^-87.4.
 //
 // With n = k + offset = 128 q + j, x = q pi / 2 + a + r, a = j pi / 256; for odd q,
-// sin(pi / 2 + a + r) = sin((128 - j) pi / 256 - r), so it remains to find sin(a + r), 0 <= j <= 128:
+// sin(pi / 2 + a + r) = sin((128 - j) pi / 256 - r), so it remains to find sin(a + r), 0 <= j <=
+// 128:
 //   sin(a + r) = S cos r + C sin r,  S = sin a = sh + sl,  C = cos a = ch + cl (ch 26 bits),
-//   cos r = 1 - r^2 / 2 + z^2 (1/24 - z / 720) + ...,  sin r = r + r z (-1/6 + z / 120 - z^2 / 5040) + ...,
+//   cos r = 1 - r^2 / 2 + z^2 (1/24 - z / 720) + ...,  sin r = r + r z (-1/6 + z / 120 - z^2 /
+//   5040) + ...,
 // r = rH + rho with rH the leading 26 bits of r1 (rH^2 and ch rH exact), z = fl(r)^2; r^2 / 2 is
 // hsq = rH^2 / 2 (exact) plus zc = rho (rH + rr) / 2. With Y = |sin(a + r)| >= |S| / 2 (j >= 1) or
 // >= |r| / 2.1 (j = 0), bounds relative to Y:
@@ -329,7 +335,8 @@ bool atanQuick(double num, double den, int octant, double& out) {
     const double tail =
         dd * dd *
         (a.a[0] +
-         dd * (a.a[1] + dd * (a.a[2] + dd * (a.a[3] + dd * (a.a[4] + dd * (a.a[5] + dd * a.a[6]))))));
+         dd * (a.a[1] +
+               dd * (a.a[2] + dd * (a.a[3] + dd * (a.a[4] + dd * (a.a[5] + dd * a.a[6]))))));
     const DD& base = ATAN_BASE[octant][j];
     const bool minus = octant == 1 || octant == 3;
     const double pm = minus ? -main : main;
@@ -416,7 +423,7 @@ bool geoQuickCos(double x, double& y) {
 bool geoQuickAtan2(double y, double x, double& a) {
     const uint64_t bx = bitsOf(x), by = bitsOf(y);
     const uint64_t mx = bx & MAGNITUDE, my = by & MAGNITUDE;
-    constexpr uint64_t LOW = 0x20b0000000000000ULL;          // 2^-500
+    constexpr uint64_t LOW = 0x20b0000000000000ULL;        // 2^-500
     constexpr uint64_t SPAN = 0x5f30000000000000ULL - LOW; // up to 2^500
     const bool west = bx >> 63;
     if (my == 0 && mx - LOW <= SPAN) {

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <deque>
 #include <string>
 
 extern "C" {
@@ -24,6 +25,7 @@ void qemu_plugin_register_vcpu_tb_exec_inline(qemu_plugin_tb* tb, qemu_plugin_op
                                               uint64_t imm);
 void qemu_plugin_register_atexit_cb(qemu_plugin_id_t id, qemu_plugin_udata_cb_t cb, void* userdata);
 void qemu_plugin_outs(const char* string);
+uint64_t qemu_plugin_tb_vaddr(const qemu_plugin_tb* tb);
 
 __attribute__((visibility("default"))) extern const int qemu_plugin_version;
 __attribute__((visibility("default"))) int
@@ -36,14 +38,30 @@ namespace {
 // One counter for every thread of the guest: the mixer's thread counts too, as on the device.
 // Inline additions from several virtual CPUs may race; the game's frame runs on one thread.
 uint64_t executed = 0;
-std::string outPath;
+std::string outPath, profilePath;
+
+// With profile=FILE, each translated block's runs as well, for "address instructions" lines.
+struct Block {
+    uint64_t vaddr, insns, runs;
+};
+std::deque<Block> blocks;
 
 void onTranslate(qemu_plugin_id_t, qemu_plugin_tb* tb) {
     qemu_plugin_register_vcpu_tb_exec_inline(tb, QEMU_PLUGIN_INLINE_ADD_U64, &executed,
                                              qemu_plugin_tb_n_insns(tb));
+    if (profilePath.empty()) return;
+    blocks.push_back({qemu_plugin_tb_vaddr(tb), qemu_plugin_tb_n_insns(tb), 0});
+    qemu_plugin_register_vcpu_tb_exec_inline(tb, QEMU_PLUGIN_INLINE_ADD_U64, &blocks.back().runs,
+                                             1);
 }
 
 void onExit(qemu_plugin_id_t, void*) {
+    if (!profilePath.empty())
+        if (FILE* f = std::fopen(profilePath.c_str(), "w")) {
+            for (const Block& b : blocks)
+                if (b.runs) std::fprintf(f, "%" PRIx64 " %" PRIu64 "\n", b.vaddr, b.insns * b.runs);
+            std::fclose(f);
+        }
     char line[64];
     std::snprintf(line, sizeof line, "%" PRIu64 "\n", executed);
     if (outPath.empty()) {
@@ -59,7 +77,10 @@ void onExit(qemu_plugin_id_t, void*) {
 
 int qemu_plugin_install(qemu_plugin_id_t id, const qemu_info_t*, int argc, char** argv) {
     for (int i = 0; i < argc; i++)
-        if (std::strncmp(argv[i], "out=", 4) == 0) outPath = argv[i] + 4;
+        if (std::strncmp(argv[i], "out=", 4) == 0)
+            outPath = argv[i] + 4;
+        else if (std::strncmp(argv[i], "profile=", 8) == 0)
+            profilePath = argv[i] + 8;
     qemu_plugin_register_vcpu_tb_trans_cb(id, onTranslate);
     qemu_plugin_register_atexit_cb(id, onExit, nullptr);
     return 0;

@@ -53,7 +53,8 @@ const Range ANGLES[] = {
     {"k * 0.1 summed (headings as the race adds them)",
      [](Rng& r, double& x, double&) {
          x = 0;
-         for (int i = int(r.next() % 200); i > 0; i--) x += (r.next() & 1) ? 0.1 : -0.1;
+         for (int i = int(r.next() % 200); i > 0; i--)
+             x += (r.next() & 1) ? 0.1 : -0.1;
      }},
 };
 const Range DELTAS[] = {
@@ -99,7 +100,7 @@ bool same(double a, double b) {
 void work(uint64_t seed, uint64_t count, Counts (*out)[RANGES]) {
     Rng rng{seed};
     mpfr_t mx, my, mr;
-    mpfr_inits2(53, mx, my, mr, (mpfr_ptr)nullptr);
+    mpfr_inits2(53, mx, my, mr, (mpfr_ptr) nullptr);
     for (int f = 0; f < FNS; f++) {
         for (uint64_t i = 0; i < count; i++) {
             const int range = int(i % RANGES);
@@ -119,8 +120,10 @@ void work(uint64_t seed, uint64_t count, Counts (*out)[RANGES]) {
                 answered = f == SIN ? geoQuickSin(x, quick) : geoQuickCos(x, quick);
                 lib = f == SIN ? std::sin(x) : std::cos(x);
                 mpfr_set_d(mx, x, MPFR_RNDN);
-                if (f == SIN) mpfr_sin(mr, mx, MPFR_RNDN);
-                else mpfr_cos(mr, mx, MPFR_RNDN);
+                if (f == SIN)
+                    mpfr_sin(mr, mx, MPFR_RNDN);
+                else
+                    mpfr_cos(mr, mx, MPFR_RNDN);
             }
             const double exact = mpfr_get_d(mr, MPFR_RNDN);
             Counts& c = out[f][range];
@@ -131,13 +134,12 @@ void work(uint64_t seed, uint64_t count, Counts (*out)[RANGES]) {
             c.careful += !answered;
         }
     }
-    mpfr_clears(mx, my, mr, (mpfr_ptr)nullptr);
+    mpfr_clears(mx, my, mr, (mpfr_ptr) nullptr);
     mpfr_free_cache();
 }
 
 // Seconds for n calls of f over arguments in [0, 2pi) (atan2: over frame deltas).
-template <typename F>
-double timed(F f, int n) {
+template <typename F> double timed(F f, int n) {
     Rng rng{7};
     std::vector<double> a(1024), b(1024);
     for (size_t i = 0; i < a.size(); i++) {
@@ -146,7 +148,8 @@ double timed(F f, int n) {
     }
     volatile double sink = 0;
     const auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < n; i++) sink = sink + f(a[i & 1023], b[i & 1023]);
+    for (int i = 0; i < n; i++)
+        sink = sink + f(a[i & 1023], b[i & 1023]);
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
@@ -171,10 +174,14 @@ int main(int argc, char** argv) {
         char* end = nullptr;
         const unsigned long long v = std::strtoull(argv[++i], &end, 10);
         if (*end != '\0' || end == argv[i]) return usage();
-        if (a == "--count" && v > 0) count = v;
-        else if (a == "--threads" && v > 0 && v <= 256) threads = unsigned(v);
-        else if (a == "--seed") seed = v;
-        else return usage();
+        if (a == "--count" && v > 0)
+            count = v;
+        else if (a == "--threads" && v > 0 && v <= 256)
+            threads = unsigned(v);
+        else if (a == "--seed")
+            seed = v;
+        else
+            return usage();
     }
     if (threads == 0) threads = 1;
     if (threads > count) threads = unsigned(count);
@@ -185,7 +192,8 @@ int main(int argc, char** argv) {
         const uint64_t share = count / threads + (t < count % threads ? 1 : 0);
         pool.emplace_back(work, seed * 1000003 + t, share, results[t]);
     }
-    for (std::thread& t : pool) t.join();
+    for (std::thread& t : pool)
+        t.join();
 
     uint64_t gameWrong = 0;
     bool carefulOver = false;
@@ -195,7 +203,8 @@ int main(int argc, char** argv) {
         Counts all;
         for (int r = 0; r < RANGES; r++) {
             Counts c;
-            for (unsigned t = 0; t < threads; t++) c.addUp(results[t][f][r]);
+            for (unsigned t = 0; t < threads; t++)
+                c.addUp(results[t][f][r]);
             all.addUp(c);
             const std::string name =
                 std::string(FN_NAMES[f]) + " " + (f == ATAN2 ? DELTAS[r].name : ANGLES[r].name);
@@ -211,8 +220,9 @@ int main(int argc, char** argv) {
         gameWrong += all.gameWrong;
         if (all.careful * 1000 >= all.n) carefulOver = true;
     }
-    std::printf("CR: MPFR's correctly rounded value; libc: this build's C library; careful: the calls\n"
-                "the quick path left to the double-double one.\n");
+    std::printf(
+        "CR: MPFR's correctly rounded value; libc: this build's C library; careful: the calls\n"
+        "the quick path left to the double-double one.\n");
     // The cost of a call, as a ratio to the C library's on this machine.
     const int calls = 2000000;
     std::printf("time per call, game / libc: sin %.1f, cos %.1f, atan2 %.1f\n",
