@@ -234,6 +234,8 @@ bool roundsSurely(double yh, double yl, int min2) {
     return (l & MAGNITUDE) < limit;
 }
 
+// 2/4! and -2/6!: the cosine's terms doubled, so that they pair with halves of sin a.
+constexpr double COS_TWICE_4 = 2 * COS_C[1].hi, COS_TWICE_6 = 2 * COS_C[2].hi;
 constexpr double SHIFT = 0x1.8p52; // t + SHIFT - SHIFT is t rounded to an integer, for |t| < 2^51
 
 // sin x for 2^-27 <= x < 2^19, the steps counted from offset (128 for cos, a quarter turn on).
@@ -245,22 +247,22 @@ constexpr double SHIFT = 0x1.8p52; // t + SHIFT - SHIFT is t rounded to an integ
 // the rounding of k STEP_3 leave r = r1 + rc within 2^-87.4.
 //
 // With n = k + offset = 128 q + j, x = q pi / 2 + a + r, a = j pi / 256; for odd q,
-// sin(pi / 2 + a + r) = sin((128 - j) pi / 256 - r), so it remains to find sin(a + r), 0 <= j <=
-// 128:
-//   sin(a + r) = S cos r + C sin r,  S = sin a = sh + sl,  C = cos a = ch + cl (ch 26 bits),
-//   cos r = 1 - r^2 / 2 + z^2 (1/24 - z / 720) + ...,  sin r = r + r z (-1/6 + z / 120 - z^2 /
-//   5040) + ...,
-// r = rH + rho with rH the leading 26 bits of r1 (rH^2 and ch rH exact), z = fl(r)^2; r^2 / 2 is
-// hsq = rH^2 / 2 (exact) plus zc = rho (rH + rr) / 2. With Y = |sin(a + r)| >= |S| / 2 (j >= 1) or
-// >= |r| / 2.1 (j = 0), bounds relative to Y:
+// sin(pi / 2 + a + r) = sin((128 - j) pi / 256 - r), so it remains to find sin(a + r) for
+// 0 <= j <= 128, as S cos r + C sin r with S = sin a = sh + sl, C = cos a = ch + cl (ch 26 bits),
+//   cos r = 1 - r^2 / 2 + z^2 (1/24 - z / 720) + ...,
+//   sin r = r + r z (-1/6 + z / 120 - z^2 / 5040) + ...,
+// r = rH + rho with rH the leading 26 bits of r1 (rH^2 and ch rH exact), z = fl(r)^2; r^2 is
+// sq = rH^2 (exact) plus zc2 = rho (rH + rr); the table holds S / 2 as sh2 + sl2 for the
+// products with them. With Y = |sin(a + r)| >= |S| / 2 (j >= 1) or >= |r| / 2.1 (j = 0), bounds
+// relative to Y:
 //   reduction 2^-87.4 absolute: below 2^-80 Y for j >= 1, 2^-67.4 Y for j = 0 and |Y| >= 2^-20
 //     (for k = 0, r = x exactly); checked by roundsSurely's limit where k != 0;
 //   truncation: S r^8 / 8! and r^9 / 9!, below 2^-73 Y;
 //   sr = sin r - r: 7.5 roundings of 2^-53 on |sr| <= |r|^3 / 6 <= 2^-17.25 Y: 2^-67.35 Y;
-//   Q = sh hsq: one rounding on |Q| <= 2^-15.7 |S|: 2^-67.7 Y;
+//   Q = sh2 sq: one rounding on |Q| <= 2^-15.7 |S|: 2^-67.7 Y;
 //   the sum t of the small terms: its last addition and C sr, each 2^-53 of 2^-17.25 Y: 2^-69.2 Y;
 //   lo = (e1 - Q) + t: two roundings of 2^-53 of |Q| + |t|: 2^-67.7 Y and 2^-67.4 Y;
-//   the rest (cl, sl hsq, zc, z^2 terms, table's own error) below 2^-72 Y together;
+//   the rest (cl, sl2 sq, zc2, z^2 terms, table's own error) below 2^-72 Y together;
 // in all 2^-65.4 Y, below 2^-65 |yh|.
 bool sinQuick(double x, int offset, double& out) {
     if (bitsOf(x) >= bitsOf(0x1p19)) return false;
@@ -282,13 +284,13 @@ bool sinQuick(double x, int offset, double& out) {
     const double z = rr * rr;
     const double rH = top26(r1);
     const double rho = (r1 - rH) + rc;
-    const double hsq = rH * rH * 0.5;
-    const double zc = rho * (rH + rr) * 0.5;
+    const double sq = rH * rH;
+    const double zc2 = rho * (rH + rr);
     const double sr = rr * z * (SIN_C[0].hi + z * (SIN_C[1].hi + z * SIN_C[2].hi));
-    const double cmr = z * z * (COS_C[1].hi + z * COS_C[2].hi);
+    const double cmr2 = z * z * (COS_TWICE_4 + z * COS_TWICE_6);
     const double p = e.ch * rH;
-    const double q = e.sh * hsq;
-    const double small = ((e.sl - e.sl * hsq) + e.sh * (cmr - zc)) + (e.ch * rho + e.cl * rr);
+    const double q = e.sh2 * sq;
+    const double small = ((e.sl - e.sl2 * sq) + e.sh2 * (cmr2 - zc2)) + (e.ch * rho + e.cl * rr);
     const double tsum = small + e.c * sr;
     const double s1 = e.sh + p;
     const double e1 = p - (s1 - e.sh);

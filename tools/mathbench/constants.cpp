@@ -107,9 +107,9 @@ std::string mathConstants() {
     out += "constexpr double STEP_1 = " + hex(mpfr_get_d(c1, MPFR_RNDN)) + ";\n";
     out += "constexpr double STEP_2 = " + hex(mpfr_get_d(c2, MPFR_RNDN)) + ";\n";
     out += "constexpr double STEP_3 = " + hex(mpfr_get_d(rest, MPFR_RNDN)) + ";\n";
-    out += "// sin(j pi / 256) as double-double, cos(j pi / 256) as its 26 leading bits, the double\n"
-           "// nearest the rest and the double nearest it, for j = 0..128.\n"
-           "struct SinCosEntry {\n    double sh, sl, ch, cl, c;\n};\n"
+    out += "// sin(j pi / 256) as double-double and its halves, cos(j pi / 256) as its 26 leading\n"
+           "// bits, the double nearest the rest and the double nearest it, for j = 0..128.\n"
+           "struct SinCosEntry {\n    double sh, sl, sh2, sl2, ch, cl, c;\n};\n"
            "constexpr SinCosEntry SINCOS_T[129] = {\n";
     mpfr_t head;
     mpfr_init2(head, 26);
@@ -117,6 +117,9 @@ std::string mathConstants() {
         mpfr_mul_ui(w, step, j, MPFR_RNDN);
         mpfr_sin(v, w, MPFR_RNDN);
         std::string sd = dd(v);
+        mpfr_div_2ui(v, v, 1, MPFR_RNDN);
+        const std::string halves = dd(v);
+        sd = sd.substr(0, sd.size() - 1) + ", " + halves.substr(1);
         mpfr_cos(v, w, MPFR_RNDN);
         mpfr_set(head, v, MPFR_RNDN);
         mpfr_sub(rest, v, head, MPFR_RNDN);
