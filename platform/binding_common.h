@@ -13,7 +13,7 @@ struct BindSecondKey {
     SDLKey key;
     int logical;
 };
-enum { BIND_SECOND_KEYS = 6 };
+enum { BIND_SECOND_KEYS = 11 };
 extern const BindSecondKey bind_desktop_second_keys[BIND_SECOND_KEYS];
 // Joystick buttons of the handheld build (up to three per key, -1 for none), in ControlState order.
 extern const int bind_handheld_buttons[CNTRL_KEYS][3];
