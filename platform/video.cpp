@@ -2,7 +2,7 @@
 #include "platform/video.h"
 #include "platform/binding.h"
 #include "platform/mediacheck.h"
-#include "race/geometry.h"
+#include "base/geometry.h"
 
 #include <SDL_gfxPrimitives.h>
 #include <algorithm>
