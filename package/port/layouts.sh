@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # The port as PortMaster installs it on three firmwares, in a private root, with a stand-in of the
 # manager's control folder; sourced by package/port/session.sh.
 #
@@ -12,7 +13,8 @@
 #       PAD     known    the firmware's database has the pad's mapping, get_controls gives it
 #               unknown  it has none
 #       STATE   a folder outside ROOT for what the stand-ins note (their processes, calls)
-#   Sets layout_script (the launcher's path in ROOT) and layout_home.
+#   Sets layout_script (the launcher's path in ROOT), layout_home, layout_control (the control
+#   folder in ROOT) and layout_cfw (CFW_NAME).
 #
 # The stand-in control folder speaks what the real one does: control.txt sets directory,
 # controlfolder, ESUDO, ESUDOKILL, GPTOKEYB, SDL_GAMECONTROLLERCONFIG_FILE, DEVICE_ARCH and
@@ -42,6 +44,7 @@ layout_install() {
       layout_home=/home/ark ;;
     *) echo "layout_install: no layout '$layout'" >&2; return 1 ;;
   esac
+  layout_control=$control layout_cfw=$cfw
   mkdir -p "$root$scripts" "$root$ports" "$root$control" "$root$layout_home"
   [ "$layout" = rocknix ] && ln -s storage/roms "$root/roms"
 
@@ -57,7 +60,7 @@ layout_install() {
   # among those of other pads), elsewhere the manager's own, as large.
   local db=$root$control/gamecontrollerdb.txt
   {
-    for i in $(seq 1 1600); do
+    for i in $(seq 1 1620); do
       printf '03000000%08x00000000000000000000,Some other pad %d,a:b0,b:b1,x:b2,y:b3,back:b8,guide:b10,start:b9,leftstick:b11,rightstick:b12,leftshoulder:b4,rightshoulder:b5,dpup:h0.1,dpdown:h0.4,dpleft:h0.8,dpright:h0.2,leftx:a0,lefty:a1,rightx:a3,righty:a4,lefttrigger:a2,righttrigger:a5,platform:Linux,\n' "$i" "$i"
     done
     [ "$pad" = known ] && echo "$LAYOUT_PAD_MAPPING"

@@ -17,40 +17,50 @@
 const int bind_port_pad_buttons[BIND_LABEL_STYLES][CNTRL_KEYS][2] = {
     {
         // Nintendo's labels: south B, east A, west Y, north X.
-        {11, -1}, {14, -1}, {12, -1}, {13, -1}, // up, right, down, left
-        {2, -1},                                // y: west
-        {0, -1},                                // b: south
-        {3, -1},                                // x: north
-        {1, -1},                                // a: east
-        {9, -1}, {10, -1},                      // l, r: the shoulders
-        {6, 5},                                 // start: start or guide
-        {4, -1},                                // select: back
-        {7, -1}, {8, -1},                       // voldown, volup: the sticks pressed
+        {11, -1}, // up: d-pad up
+        {14, -1}, // right: d-pad right
+        {12, -1}, // down: d-pad down
+        {13, -1}, // left: d-pad left
+        {2, -1},  // y: west
+        {0, -1},  // b: south
+        {3, -1},  // x: north
+        {1, -1},  // a: east
+        {9, -1},  // l: left shoulder
+        {10, -1}, // r: right shoulder
+        {6, 5},   // start: start or guide
+        {4, -1},  // select: back
+        {7, -1},  // voldown: left stick pressed
+        {8, -1},  // volup: right stick pressed
     },
     {
         // Xbox's labels: south A, east B, west X, north Y.
-        {11, -1}, {14, -1}, {12, -1}, {13, -1},
-        {3, -1}, // y: north
-        {1, -1}, // b: east
-        {2, -1}, // x: west
-        {0, -1}, // a: south
-        {9, -1}, {10, -1},
-        {6, 5},
-        {4, -1},
-        {7, -1}, {8, -1},
+        {11, -1}, // up: d-pad up
+        {14, -1}, // right: d-pad right
+        {12, -1}, // down: d-pad down
+        {13, -1}, // left: d-pad left
+        {3, -1},  // y: north
+        {1, -1},  // b: east
+        {2, -1},  // x: west
+        {0, -1},  // a: south
+        {9, -1},  // l: left shoulder
+        {10, -1}, // r: right shoulder
+        {6, 5},   // start: start or guide
+        {4, -1},  // select: back
+        {7, -1},  // voldown: left stick pressed
+        {8, -1},  // volup: right stick pressed
     },
 };
 
-int bindPortPadLabels() {
-    static int labels = -1;
-    if (labels >= 0) return labels;
-    const char* named = std::getenv("QUORIX_PAD_LABELS");
-    labels = BIND_LABELS_NINTENDO;
-    if (named && std::strcmp(named, "xbox") == 0)
-        labels = BIND_LABELS_XBOX;
-    else if (named && *named && std::strcmp(named, "nintendo") != 0)
+int bindPortPadLabelsNamed(const char* named) {
+    if (named && std::strcmp(named, "xbox") == 0) return BIND_LABELS_XBOX;
+    if (named && *named && std::strcmp(named, "nintendo") != 0)
         std::fprintf(stderr, "QUORIX_PAD_LABELS is '%s', not nintendo or xbox: Nintendo's labels\n",
                      named);
+    return BIND_LABELS_NINTENDO;
+}
+
+int bindPortPadLabels() {
+    static const int labels = bindPortPadLabelsNamed(std::getenv("QUORIX_PAD_LABELS"));
     return labels;
 }
 
@@ -93,7 +103,7 @@ int noAxis(int) {
 } // namespace
 
 void bindSampleHandheldPad(const Uint8* keys, int raw[CNTRL_KEYS]) {
-    const BindPad pad = cntrl_joystick ? BindPad{padButton, padHat, padAxis}
-                                       : BindPad{noButton, noHat, noAxis};
+    const BindPad pad =
+        cntrl_joystick ? BindPad{padButton, padHat, padAxis} : BindPad{noButton, noHat, noAxis};
     bindKeysFromPortPad(pad, bindPortPadLabels(), keys, raw);
 }

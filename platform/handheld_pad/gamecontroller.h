@@ -11,8 +11,10 @@ enum { BIND_LABELS_NINTENDO, BIND_LABELS_XBOX, BIND_LABEL_STYLES };
 // Game-controller buttons of each logical key (up to two, -1 for none), in ControlState order. The
 // directions are also read from hat 0 and the left stick.
 extern const int bind_port_pad_buttons[BIND_LABEL_STYLES][CNTRL_KEYS][2];
-// The label style QUORIX_PAD_LABELS asks for; anything but "xbox" or "nintendo" (or nothing) is
-// reported once on standard error and read as Nintendo's.
+// The label style a value of QUORIX_PAD_LABELS names: "xbox", or Nintendo's for "nintendo", none
+// (null or empty) and anything else, which is reported on standard error.
+int bindPortPadLabelsNamed(const char* named);
+// The label style of this process's QUORIX_PAD_LABELS, read once.
 int bindPortPadLabels();
 // Raw state of the logical keys from the pad with that label style, joined with the keys of the
 // desktop keyboard table held in keys (null for none).
