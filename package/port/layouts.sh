@@ -186,8 +186,12 @@ EOF
 layout_run() {
   local root=$1
   shift
+  # A machine that gives root no new mount namespace (a container) may give one to a user
+  # namespace of its own.
+  local ns=(--mount)
+  unshare --mount true 2>/dev/null || ns=(--user --map-root-user --mount)
   # shellcheck disable=SC2016 # expanded by the inner shell
-  unshare --mount --propagation private bash -c '
+  unshare "${ns[@]}" --propagation private bash -c '
     root=$1; shift
     for entry in /*; do
       name=${entry#/}
