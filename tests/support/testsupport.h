@@ -86,6 +86,9 @@ TestToolRun testRunToolAfter(const std::string& name, const std::string& args,
 // The most memory (resident, in KiB) any child of this process that ended has taken; -1 where the
 // system does not say (TestNeed::PosixFiles).
 long testLargestChildKiB();
+// Runs fn in a child process and kills it (SIGKILL) after that many microseconds; returns once it
+// is gone. POSIX only (TestNeed::PosixFiles).
+void testKilledAfter(int microseconds, const std::function<void()>& fn);
 // Runs fn in a child process as another user than root, who owns nothing of the test's: nobody
 // (uid and gid 65534), when the tests run as root. Returns as testAsPlayer does.
 int testAsOtherUser(const std::function<void()>& fn);

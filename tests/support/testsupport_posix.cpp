@@ -193,3 +193,16 @@ int testAsOtherUser(const std::function<void()>& fn) {
     if (pid < 0 || waitpid(pid, &status, 0) != pid) return -1;
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
+
+void testKilledAfter(int microseconds, const std::function<void()>& fn) {
+    std::fflush(nullptr);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        fn();
+        _exit(0);
+    }
+    if (pid < 0) return;
+    usleep(useconds_t(microseconds));
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+}

@@ -313,3 +313,8 @@ int testAsOtherUser(const std::function<void()>&) {
                      "testCannotApply(TestNeed::PosixFiles)";
     return 2;
 }
+
+void testKilledAfter(int, const std::function<void()>&) {
+    ADD_FAILURE() << "no processes to kill here: skip the test with "
+                     "testCannotApply(TestNeed::PosixFiles)";
+}
