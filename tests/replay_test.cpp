@@ -723,6 +723,24 @@ TEST(ReplayTool, APackPlaysIsWatchedAndRacesAsAGhost) {
     testWriteFile("late.rec", late);
     ASSERT_EQ(replay("--pack " + fixture("bend.dat") + " late.rec late.pack").status, 0);
     const std::string line = std::string(CASES[1].line) + "\n";
+    // Unpacked, its map is one of the game's, to be played; a map of its name stays as it is.
+    TestToolRun unpacked = replay("--unpack friend.pack");
+    EXPECT_EQ(unpacked.status, 0) << unpacked.err;
+    EXPECT_EQ(unpacked.out, "unpacked game/lvl/sq/bend.dat\n");
+    EXPECT_EQ(levelHash("bend.dat"), [] {
+        std::string lf;
+        for (char c : testReadFile("game/lvl/sq/bend.dat"))
+            if (c != '\r') lf += c;
+        return sha256Hex(lf);
+    }());
+    EXPECT_EQ(replay("--unpack friend.pack").out, "'game/lvl/sq/bend.dat' is this map already\n");
+    testWriteFile("game/lvl/sq/bend.dat", testReadFile(FIXTURES + "corridor.dat"));
+    unpacked = replay("--unpack friend.pack");
+    EXPECT_EQ(unpacked.status, 1);
+    EXPECT_NE(unpacked.err.find("is another version of the pack's map; it is kept"),
+              std::string::npos)
+        << unpacked.err;
+    EXPECT_EQ(testReadFile("game/lvl/sq/bend.dat"), testReadFile(FIXTURES + "corridor.dat"));
     for (const char* mode : {"", " --watch"}) {
         TestToolRun r = replay(std::string("friend.pack") + mode);
         EXPECT_EQ(r.status, 0) << mode << r.err;

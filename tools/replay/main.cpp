@@ -35,6 +35,7 @@ int usage(const std::string& problem) {
                  "       quorix-replay --verify LEVEL RECORDING [--screen WxH] [--text-mode]\n"
                  "       quorix-replay --verify PACK\n"
                  "       quorix-replay --pack LEVEL RECORDING PACK\n"
+                 "       quorix-replay --unpack PACK\n"
                  "       quorix-replay --stamp LEVEL RECORDING...\n"
                  "A RUN is a recording or a pack; a RECORDING may be a pack's run.\n",
                  problem.c_str());
@@ -259,13 +260,44 @@ int pack(const std::string& level, const std::string& recordingPath, const std::
     return 0;
 }
 
+// --unpack: the pack's map into this game's maps, to be played; a map of that name is never
+// replaced.
+int unpack(const std::string& path) {
+    Run run;
+    std::string error;
+    if (!readRun(path, true, run, error)) return fail(error, 2);
+    const std::string& name = run.pack.name;
+    const std::string target =
+        "game/lvl/" + (name.find('/') == std::string::npos ? "sq/" + name : name);
+    std::string bytes;
+    if (levelBytes(target, bytes)) {
+        if (sha256Hex(bytes) == run.recording.levelSha256) {
+            std::printf("'%s' is this map already\n", target.c_str());
+            return 0;
+        }
+        return fail("'" + target + "' is another version of the pack's map; it is kept as it is", 1);
+    }
+    if (std::FILE* there = std::fopen(target.c_str(), "rb")) {
+        std::fclose(there);
+        return fail("'" + target + "' is there and is no map; it is kept", 1);
+    }
+    const size_t slash = target.rfind('/');
+    headlessSetTextMode(0);
+    if (!fileMakeFolders(target.substr(0, slash)) ||
+        !fileWriteAtomic(target, fileTextOut(run.pack.level), &error))
+        return fail("'" + target + "' couldn't be written: " + (error.empty() ? std::strerror(errno) : error), 1);
+    std::printf("unpacked %s\n", target.c_str());
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     std::vector<std::string> files;
     std::string ghostPath;
     int w = 320, h = 240, textMode = 0;
-    bool sized = false, watch = false, verify = false, packing = false, stamping = false;
+    bool sized = false, watch = false, verify = false, packing = false, stamping = false,
+         unpacking = false;
     ReplayOptions options;
     for (int i = 1; i < argc; i++) {
         std::string arg = argv[i];
@@ -284,6 +316,8 @@ int main(int argc, char** argv) {
             packing = true;
         } else if (arg == "--stamp") {
             stamping = true;
+        } else if (arg == "--unpack") {
+            unpacking = true;
         } else if (arg == "--ghost") {
             if (i + 1 >= argc) return usage("--ghost needs a recording");
             ghostPath = argv[++i];
@@ -301,19 +335,23 @@ int main(int argc, char** argv) {
             files.push_back(arg);
         }
     }
-    const int modes = int(watch) + int(verify) + int(packing) + int(stamping);
-    if (modes > 1) return usage("--watch, --verify, --pack and --stamp go one at a time");
-    if (!ghostPath.empty() && (verify || packing || stamping))
+    const int modes = int(watch) + int(verify) + int(packing) + int(stamping) + int(unpacking);
+    if (modes > 1) return usage("--watch, --verify, --pack, --unpack and --stamp go one at a time");
+    if (!ghostPath.empty() && (verify || packing || stamping || unpacking))
         return usage("--ghost is for watching and playing a run");
     if (watch && options.shotFrame >= 0)
         return usage("--watch plays in a window; --shot is for headless runs");
-    if ((verify || packing || stamping) && options.shotFrame >= 0)
+    if ((verify || packing || stamping || unpacking) && options.shotFrame >= 0)
         return usage("--shot is for playing a run");
     // The text-mode rule applies to the recording as well as the level; both read the same.
     headlessSetTextMode(textMode);
     if (stamping) {
         if (files.size() < 2) return usage("--stamp needs a level and recordings");
         return stamp(files[0], std::vector<std::string>(files.begin() + 1, files.end()));
+    }
+    if (unpacking) {
+        if (files.size() != 1) return usage("--unpack needs a pack");
+        return unpack(files[0]);
     }
     if (packing) {
         if (files.size() != 3) return usage("--pack needs a level, a recording and the pack");
