@@ -278,9 +278,10 @@ namespace {
 // Keys pressed since the last look, however briefly: the keyboard's state alone misses a tap
 // that goes down and up between two looks.
 unsigned keyboardTaps = 0;
-bool escapeTapped = false;
+bool escapeTapped = false, anyTapped = false;
 
 int noteTaps(const SDL_Event* event) {
+    if (event->type == SDL_KEYDOWN) anyTapped = true;
     if (event->type == SDL_KEYDOWN && event->key.keysym.sym < SDLK_LAST) {
         static Uint8 one[SDLK_LAST];
         one[event->key.keysym.sym] = 1;
@@ -304,6 +305,8 @@ WatchKeys keyboardKeys() {
         if (raw[i]) out.mask |= 1u << i;
     out.taps = keyboardTaps;
     keyboardTaps = 0;
+    out.any = anyTapped;
+    anyTapped = false;
     // Closing the window leaves as Escape does, paused or not.
     SDL_Event quit;
     out.escape = (keys && keys[SDLK_ESCAPE]) || escapeTapped ||
@@ -417,7 +420,7 @@ ReplayResult replayWatch(const Recording& recording, const WatchOptions& options
             const WatchKeys keys = readKeys();
             const unsigned pressed = (keys.mask & ~held) | keys.taps;
             held = keys.mask;
-            if (keys.escape || pressed) break;
+            if (keys.escape || keys.any || pressed) break;
             headlessHoldClock(1);
             game_levelframe -= 1;
             drawFrame(options.ghost);

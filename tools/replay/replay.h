@@ -67,6 +67,7 @@ struct WatchKeys {
     unsigned mask = 0; // held now
     unsigned taps = 0; // pressed since the last look, held now or not
     bool escape = false;
+    bool any = false; // some key, bound to a logical one or not, was pressed since the last look
 };
 
 struct WatchOptions {
