@@ -58,8 +58,9 @@ void bindKeysFromPad(const BindPad& pad, int raw[CNTRL_KEYS]);
 // (null).
 void bindKeysFromGamepad(SDL_Joystick* joystick, int raw[CNTRL_KEYS]);
 // The handheld build's pad: the family's buttons or a game controller, as the build chose
-// (QUORIX_HANDHELD_PAD, one file of platform/handheld_pad/).
-void bindSampleHandheldPad(int raw[CNTRL_KEYS]);
+// (QUORIX_HANDHELD_PAD, one file of platform/handheld_pad/); the second also takes the keyboard's
+// keys (SDL's keyboard state array).
+void bindSampleHandheldPad(const Uint8* keys, int raw[CNTRL_KEYS]);
 // The handheld's way out: change to "/usr/gp2x" and replace the process with its menu program.
 // Returns only when that failed.
 void bindStartHandheldMenu();
