@@ -1,0 +1,194 @@
+// The browser game in headless Chromium, played by key presses: the main menu, a new game, the
+// galactic map, a race and its pause; the new game's save is there after the page is reloaded;
+// and a race frame of the browser's replay tool equals the native build's frame of the same
+// recording, but for the colour depth's rounding and the star field.
+//
+//   node tests/web/session.js WEB_BUILD NATIVE_BUILD [SHOT_DIR]
+'use strict';
+const {execFileSync} = require('child_process');
+const fs = require('fs');
+const os = require('os');
+const path = require('path');
+const cr = require('./chromium');
+
+const root = path.resolve(__dirname, '../..');
+const web = path.resolve(process.argv[2] || 'build-web');
+const native = path.resolve(process.argv[3] || 'build');
+const shots = process.argv[4] ? path.resolve(process.argv[4]) : fs.mkdtempSync(path.join(os.tmpdir(), 'quorix-web-'));
+fs.mkdirSync(shots, {recursive: true});
+
+// Places of the screens' texts and lines on 1024 x 768 (as tests/e2e/lib.sh tells the screens
+// apart), and the screens told apart by them.
+const R = {
+  menuLabels: [24, 6, 15, 739], newGame: [60, 1, 17, 748], continue: [60, 1, 311, 733],
+  question: [100, 8, 462, 723], yes: [30, 1, 12, 748], welcome: [64, 8, 480, 25],
+  further: [16, 8, 548, 25], mapStatus: [96, 8, 464, 756], fuelText: [64, 8, 480, 740],
+  frameEdge: [1, 600, 15, 100], raceFuel: [40, 8, 266, 5], pauseText: [88, 8, 468, 369],
+};
+const PROBE = `(function() {
+  var c = Module.canvas.getContext('2d');
+  function grey(r) {
+    var d = c.getImageData(r[2], r[3], r[0], r[1]).data, out = [];
+    for (var i = 0; i < d.length; i += 4)
+      out.push((0.2126 * d[i] + 0.7152 * d[i + 1] + 0.0722 * d[i + 2]) / 255);
+    return out;
+  }
+  window.lit = function(r) { return grey(r).some(function(v) { return v > 0.7; }); };
+  window.dark = function(r) { return !lit(r); };
+  window.full = function(r) {
+    var g = grey(r);
+    return g.reduce(function(a, b) { return a + b; }, 0) / g.length > 0.9;
+  };
+})()`;
+const r = name => JSON.stringify(R[name]);
+const SCREENS = {
+  menuOnContinue: `lit(${r('continue')}) && lit(${r('menuLabels')}) && dark(${r('question')})`,
+  menuOnNewGame: `lit(${r('newGame')}) && lit(${r('menuLabels')}) && dark(${r('question')})`,
+  asking: `lit(${r('question')})`,
+  askingYes: `lit(${r('question')}) && lit(${r('yes')})`,
+  welcome: `lit(${r('welcome')}) && dark(${r('further')})`,
+  further: `lit(${r('further')})`,
+  map: `lit(${r('mapStatus')})`,
+  fuel: `full(${r('frameEdge')}) && lit(${r('fuelText')})`,
+  racing: `!full(${r('frameEdge')}) && lit(${r('raceFuel')})`,
+  paused: `full(${r('frameEdge')}) && lit(${r('pauseText')}) && dark(${r('raceFuel')})`,
+};
+
+async function pressUntil(page, keyName, screen) {
+  for (let i = 0; i < 3; i++) {
+    await cr.press(page, keyName);
+    try {
+      await cr.until(page, SCREENS[screen], screen, 4000);
+      return;
+    } catch (e) {}
+  }
+  throw new Error('no ' + screen + ' after pressing ' + keyName + ' three times');
+}
+
+async function openGame(page, base) {
+  await page.send('Page.navigate', {url: base + '/index.html'});
+  await cr.until(page, 'document.readyState == "complete"', 'the page', 10000);
+  await cr.until(page, 'typeof Module == "object" && Module.frames > 0 || ' +
+                       'document.getElementById("message").style.display == "block"',
+                 'the first frame', 30000);
+  const problem = await cr.evaluate(page, 'document.getElementById("message").style.display == "block" ' +
+                                          '&& document.getElementById("message").textContent');
+  if (problem) throw new Error('the page says: ' + problem);
+  await cr.evaluate(page, PROBE);
+  await cr.until(page, SCREENS.menuOnContinue, 'the main menu', 30000);
+}
+
+const readSave = page => cr.evaluate(page, `(function() {
+  try { return Module.FS.readFile('/quorix/game/.sav', {encoding: 'utf8'}); } catch (e) { return null; }
+})()`);
+
+// A BMP of 24 or 32 bits a pixel as rows of [r, g, b].
+function readBMP(file) {
+  const b = fs.readFileSync(file);
+  const offset = b.readUInt32LE(10), w = b.readInt32LE(18), hs = b.readInt32LE(22), bpp = b.readUInt16LE(28);
+  const h = Math.abs(hs), row = Math.ceil(w * bpp / 32) * 4, px = [];
+  if (bpp !== 24 && bpp !== 32) throw new Error(file + ': ' + bpp + ' bits a pixel');
+  for (let y = 0; y < h; y++) {
+    const at = offset + row * (hs > 0 ? h - 1 - y : y), line = [];
+    for (let x = 0; x < w; x++) {
+      const p = at + x * bpp / 8;
+      line.push([b[p + 2], b[p + 1], b[p]]);
+    }
+    px.push(line);
+  }
+  return {w, h, px};
+}
+
+// Equal in 5-6-5 (the screen's depth, whose 8-bit spelling the two builds round differently),
+// but for single pixels apart from everything around them: the stars, whose places come from each
+// C library's own rand(), alone or under a translucent text.
+function compareFrames(a, b) {
+  if (a.w !== b.w || a.h !== b.h) return {bad: a.w * a.h, stars: 0};
+  const q = p => (p[0] >> 3) << 11 | (p[1] >> 2) << 5 | p[2] >> 3;
+  const differs = (x, y) => x >= 0 && y >= 0 && x < a.w && y < a.h && q(a.px[y][x]) !== q(b.px[y][x]);
+  let bad = 0, stars = 0, first = null;
+  for (let y = 0; y < a.h; y++)
+    for (let x = 0; x < a.w; x++) {
+      if (!differs(x, y)) continue;
+      let alone = true;
+      for (let dy = -1; dy <= 1; dy++)
+        for (let dx = -1; dx <= 1; dx++)
+          if ((dx || dy) && differs(x + dx, y + dy)) alone = false;
+      if (alone) {
+        stars++;
+        continue;
+      }
+      bad++;
+      if (!first) first = {x, y, web: b.px[y][x], native: a.px[y][x]};
+    }
+  return {bad, stars, first};
+}
+
+async function main() {
+  const server = await cr.serve({
+    '/test/': path.join(web, 'package/test'), '/tests/': path.join(root, 'tests/web'),
+    '/src/': root, '/': path.join(web, 'package/quorix-web'),
+  });
+  const base = 'http://127.0.0.1:' + server.address().port;
+  const page = await cr.launch();
+  const errors = [];
+  page.on(m => {
+    if (m.method === 'Runtime.exceptionThrown') errors.push(m.params.exceptionDetails.exception
+      ? m.params.exceptionDetails.exception.description : m.params.exceptionDetails.text);
+  });
+  try {
+    await openGame(page, base);
+    await cr.screenshot(page, path.join(shots, '01-main-menu.png'));
+    if (await readSave(page) !== null) throw new Error('a fresh profile has a save');
+    await pressUntil(page, 'Left', 'menuOnNewGame');
+    await pressUntil(page, 'd', 'asking');
+    await pressUntil(page, 'Left', 'askingYes');
+    await pressUntil(page, 'd', 'welcome');
+    await cr.screenshot(page, path.join(shots, '02-story.png'));
+    const save = await readSave(page);
+    if (!save || !save.startsWith('#0')) throw new Error('New Game wrote no save: ' + JSON.stringify(save));
+    await pressUntil(page, 'd', 'further');
+    await pressUntil(page, 'd', 'map');
+    await cr.screenshot(page, path.join(shots, '03-galactic-map.png'));
+    await pressUntil(page, 'd', 'fuel');
+    await pressUntil(page, 'd', 'racing');
+    await cr.sleep(1500);
+    await cr.screenshot(page, path.join(shots, '04-race.png'));
+    await pressUntil(page, 'Return', 'paused');
+    await cr.screenshot(page, path.join(shots, '05-pause.png'));
+    // Written back to IndexedDB by now (at the first frame after the save).
+    await cr.until(page, 'Module.quorixWriteBacks >= 2', 'the save written back', 5000);
+
+    await page.send('Page.reload', {ignoreCache: true});
+    await cr.sleep(500);
+    await openGame(page, base);
+    const kept = await readSave(page);
+    if (kept !== save) throw new Error('the save was not kept over a reload: ' + JSON.stringify(kept));
+    console.log('web session: menu, new game, galactic map, race, pause; the save kept over a reload');
+
+    // A race frame of a proof run, drawn by both builds' replay tools.
+    const level = 'game/lvl/mm/0.dat', rec = 'proofs/mm/0.rec', frame = 150;
+    await page.send('Page.navigate', {url: `${base}/tests/replay.html?level=${level}&rec=${rec}&frame=${frame}`});
+    await cr.until(page, 'typeof shot == "object"', 'the replay page', 10000);
+    const shot = await cr.evaluate(page, 'shot');
+    const webBmp = path.join(shots, 'race-web.bmp'), nativeBmp = path.join(shots, 'race-native.bmp');
+    fs.writeFileSync(webBmp, Buffer.from(shot.bmp, 'base64'));
+    const line = execFileSync(path.join(native, 'tools/quorix-replay'),
+                              [path.join(root, level), path.join(root, rec), '--shot', String(frame), nativeBmp],
+                              {cwd: path.join(native, 'run'), stdio: ['ignore', 'pipe', 'ignore']}).toString().split('\n')[0];
+    if (line !== shot.line) throw new Error('the lines differ: native ' + line + ', browser ' + shot.line);
+    const d = compareFrames(readBMP(nativeBmp), readBMP(webBmp));
+    if (d.bad) throw new Error(`frame ${frame}: ${d.bad} pixels differ, the first ${JSON.stringify(d.first)}`);
+    console.log(`web session: frame ${frame} of ${rec} equal to the native one (${d.stars} star pixels apart)`);
+    if (errors.length) throw new Error('the page threw: ' + errors.join('; '));
+  } finally {
+    await page.close();
+    server.close();
+  }
+  console.log('web session: screenshots in ' + shots);
+}
+
+main().catch(e => {
+  console.error('web session: FAIL: ' + e.message);
+  process.exit(1);
+});
