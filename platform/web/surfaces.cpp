@@ -100,8 +100,10 @@ void writePixel(Uint8* p, int bpp, Uint32 v) {
     }
 }
 
+// A pixel's channels as SDL 1.2's blits take them: shifted up, the low bits left empty (a 5-bit
+// 31 is 248). SDL_GetRGB alone fills them (exact: true), so that 31 is 255.
 void pixelRGBA(Uint32 pixel, const SDL_PixelFormat* f, unsigned& r, unsigned& g, unsigned& b,
-               unsigned& a) {
+               unsigned& a, bool exact = false) {
     if (f->BytesPerPixel == 1) {
         const SDL_Color& c = f->palette->colors[pixel & 0xFF];
         r = c.r;
@@ -110,7 +112,9 @@ void pixelRGBA(Uint32 pixel, const SDL_PixelFormat* f, unsigned& r, unsigned& g,
         a = 255;
         return;
     }
-    auto expand = [](Uint32 v, Uint8 loss) { return unsigned((v << loss) + (v >> (8 - (loss << 1)))); };
+    auto expand = [exact](Uint32 v, Uint8 loss) {
+        return unsigned(v << loss) + (exact ? unsigned(v >> (8 - (loss << 1))) : 0u);
+    };
     r = expand((pixel & f->Rmask) >> f->Rshift, f->Rloss);
     g = expand((pixel & f->Gmask) >> f->Gshift, f->Gloss);
     b = expand((pixel & f->Bmask) >> f->Bshift, f->Bloss);
@@ -137,6 +141,16 @@ bool clip(SDL_Rect& r, int cx, int cy, int cw, int ch) {
     r.w = x1 > x0 ? x1 - x0 : 0;
     r.h = y1 > y0 ? y1 - y0 : 0;
     return r.w > 0 && r.h > 0;
+}
+
+// The channels of a 5-6-5 pixel as SDL 1.2's tables for 5-6-5 to 8 bits a channel give them:
+// red and blue scaled to 255 and rounded down, green from two halves looked up apart.
+void table565(Uint32 p, unsigned& r, unsigned& g, unsigned& b, unsigned& a) {
+    r = ((p >> 11) & 0x1F) * 255 / 31;
+    b = (p & 0x1F) * 255 / 31;
+    const unsigned g6 = (p >> 5) & 0x3F;
+    g = (g6 & 0x38) * 255 / 63 + (g6 & 7) * 4;
+    a = 255;
 }
 
 // SDL 1.2's blend of a colour channel by an 8-bit alpha.
@@ -169,6 +183,13 @@ void blitRect(SDL_Surface* src, const SDL_Rect& from, SDL_Surface* dst, const SD
     const bool same = sameFormat(sf, df);
     const bool is565 = same && sb == 2 && sf->Gmask == 0x7e0;
     const unsigned sa = ws->alpha;
+    // SDL 1.2 converts 5-6-5 to 8 bits a channel through tables of its own (table565), where
+    // neither key nor alpha is involved and the target has one of four byte orders.
+    const bool table = !keyed && !pixelAlpha && !surfaceAlpha && sb == 2 && db == 4 &&
+                       sf->Rmask == 0xF800 && sf->Gmask == 0x7E0 && sf->Bmask == 0x1F &&
+                       df->Gmask == (df->Rmask == 0xFF000000 || df->Bmask == 0xFF000000 ? 0xFF0000u : 0xFF00u) &&
+                       ((df->Rmask == 0xFF0000 && df->Bmask == 0xFF) || (df->Rmask == 0xFF && df->Bmask == 0xFF0000) ||
+                        (df->Rmask == 0xFF000000 && df->Bmask == 0xFF00) || (df->Rmask == 0xFF00 && df->Bmask == 0xFF000000));
     for (int y = 0; y < from.h; y++) {
         const Uint8* sp = static_cast<const Uint8*>(src->pixels) + (from.y + y) * src->pitch + from.x * sb;
         Uint8* dp = static_cast<Uint8*>(dst->pixels) + (to.y + y) * dst->pitch + to.x * db;
@@ -187,7 +208,10 @@ void blitRect(SDL_Surface* src, const SDL_Rect& from, SDL_Surface* dst, const SD
                 continue;
             }
             unsigned r, g, b, a;
-            pixelRGBA(s, sf, r, g, b, a);
+            if (table)
+                table565(s, r, g, b, a);
+            else
+                pixelRGBA(s, sf, r, g, b, a);
             if (!pixelAlpha && !surfaceAlpha) {
                 writePixel(dp, db, same ? s : assemble(df, r, g, b, a));
                 continue;
@@ -215,7 +239,7 @@ SDL_Surface* convert(SDL_Surface* src, const SDL_PixelFormat* f, Uint32 flags) {
     src->flags |= kept;
     if (kept & SDL_SRCCOLORKEY) {
         unsigned r, g, b, a;
-        pixelRGBA(web(src)->colorkey, src->format, r, g, b, a);
+        pixelRGBA(web(src)->colorkey, src->format, r, g, b, a, true);
         SDL_SetColorKey(out, int(kept & (SDL_SRCCOLORKEY | SDL_RLEACCEL)), assemble(out->format, r, g, b, 0));
     }
     if (kept & SDL_SRCALPHA) SDL_SetAlpha(out, SDL_SRCALPHA, web(src)->alpha);
@@ -355,7 +379,7 @@ int SDL_Flip(SDL_Surface* s) {
         const Uint8* row = static_cast<const Uint8*>(s->pixels) + y * s->pitch;
         for (int x = 0; x < s->w; x++, row += f->BytesPerPixel) {
             unsigned r, g, b, a;
-            pixelRGBA(readPixel(row, f->BytesPerPixel), f, r, g, b, a);
+            pixelRGBA(readPixel(row, f->BytesPerPixel), f, r, g, b, a, true);
             *out++ = 0xFF000000u | b << 16 | g << 8 | r;
         }
     }
@@ -446,7 +470,7 @@ void SDL_GetRGB(Uint32 pixel, const SDL_PixelFormat* f, Uint8* r, Uint8* g, Uint
 
 void SDL_GetRGBA(Uint32 pixel, const SDL_PixelFormat* f, Uint8* r, Uint8* g, Uint8* b, Uint8* a) {
     unsigned R, G, B, A;
-    pixelRGBA(pixel, f, R, G, B, A);
+    pixelRGBA(pixel, f, R, G, B, A, true);
     *r = Uint8(R);
     *g = Uint8(G);
     *b = Uint8(B);

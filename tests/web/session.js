@@ -166,20 +166,24 @@ async function main() {
     if (kept !== save) throw new Error('the save was not kept over a reload: ' + JSON.stringify(kept));
     console.log('web session: menu, new game, galactic map, race, pause; the save kept over a reload');
 
-    // A race frame of a proof run, drawn by both builds' replay tools.
-    const level = 'game/lvl/mm/0.dat', rec = 'proofs/mm/0.rec', frame = 150;
-    await page.send('Page.navigate', {url: `${base}/tests/replay.html?level=${level}&rec=${rec}&frame=${frame}`});
-    await cr.until(page, 'typeof shot == "object"', 'the replay page', 10000);
-    const shot = await cr.evaluate(page, 'shot');
-    const webBmp = path.join(shots, 'race-web.bmp'), nativeBmp = path.join(shots, 'race-native.bmp');
-    fs.writeFileSync(webBmp, Buffer.from(shot.bmp, 'base64'));
-    const line = execFileSync(path.join(native, 'tools/quorix-replay'),
-                              [path.join(root, level), path.join(root, rec), '--shot', String(frame), nativeBmp],
-                              {cwd: path.join(native, 'run'), stdio: ['ignore', 'pipe', 'ignore']}).toString().split('\n')[0];
-    if (line !== shot.line) throw new Error('the lines differ: native ' + line + ', browser ' + shot.line);
-    const d = compareFrames(readBMP(nativeBmp), readBMP(webBmp));
-    if (d.bad) throw new Error(`frame ${frame}: ${d.bad} pixels differ, the first ${JSON.stringify(d.first)}`);
-    console.log(`web session: frame ${frame} of ${rec} equal to the native one (${d.stars} star pixels apart)`);
+    // Race frames of proof runs, drawn by both builds' replay tools.
+    for (const [level, rec, frame] of [['game/lvl/mm/0.dat', 'proofs/mm/0.rec', 150],
+                                       ['game/lvl/sq/Carousel.dat', 'proofs/sq/Carousel.rec', 400]]) {
+      await page.send('Page.navigate', {url: `${base}/tests/replay.html?level=${level}&rec=${rec}&frame=${frame}`});
+      await cr.until(page, 'typeof shot == "object"', 'the replay page', 10000);
+      const shot = await cr.evaluate(page, 'shot');
+      const name = path.basename(rec, '.rec');
+      const webBmp = path.join(shots, name + '-web.bmp'), nativeBmp = path.join(shots, name + '-native.bmp');
+      fs.writeFileSync(webBmp, Buffer.from(shot.bmp, 'base64'));
+      const line = execFileSync(path.join(native, 'tools/quorix-replay'),
+                                [path.join(root, level), path.join(root, rec), '--shot', String(frame), nativeBmp],
+                                {cwd: path.join(native, 'run'), stdio: ['ignore', 'pipe', 'ignore']})
+                       .toString().split('\n')[0];
+      if (line !== shot.line) throw new Error(rec + ': the lines differ: native ' + line + ', browser ' + shot.line);
+      const d = compareFrames(readBMP(nativeBmp), readBMP(webBmp));
+      if (d.bad) throw new Error(`${rec}, frame ${frame}: ${d.bad} pixels differ, the first ${JSON.stringify(d.first)}`);
+      console.log(`web session: frame ${frame} of ${rec} equal to the native one (${d.stars} star pixels apart)`);
+    }
     if (errors.length) throw new Error('the page threw: ' + errors.join('; '));
   } finally {
     await page.close();
