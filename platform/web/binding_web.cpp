@@ -50,6 +50,8 @@ void bindFrameWait() {
     if (next < now - 100.0 || next > now + 100.0) next = now;
     const double left = next - now;
     emscripten_sleep(left > 0 ? unsigned(left) : 0);
+    // When the frame's work began, for the benchmark (tools/bench-web).
+    EM_ASM({ Module['quorixWoke'] = performance.now(); });
 }
 unsigned bindRandomSeed() {
     return unsigned(std::time(nullptr));
