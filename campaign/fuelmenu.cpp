@@ -6,7 +6,7 @@
 #include "platform/sound.h"
 #include "platform/video.h"
 #include "race/blocks.h"
-#include "race/geometry.h"
+#include "base/geometry.h"
 #include "race/level.h"
 
 #include <algorithm>

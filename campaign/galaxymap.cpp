@@ -13,9 +13,9 @@
 #include "platform/input.h"
 #include "platform/sound.h"
 #include "platform/video.h"
-#include "race/geometry.h"
+#include "base/geometry.h"
 #include "race/level.h"
-#include "race/mathfn.h"
+#include "base/mathfn.h"
 
 #include <climits>
 #include <cmath>

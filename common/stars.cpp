@@ -1,7 +1,7 @@
 // The star field: random points at 13 depths that drift against the view.
 #include "common/stars.h"
 #include "platform/video.h"
-#include "race/geometry.h"
+#include "base/geometry.h"
 
 #include <cstdlib>
 

@@ -11,9 +11,9 @@
 #include "platform/input.h"
 #include "platform/sound.h"
 #include "platform/video.h"
-#include "race/geometry.h"
+#include "base/geometry.h"
 #include "race/level.h"
-#include "race/mathfn.h"
+#include "base/mathfn.h"
 #include "race/render.h"
 
 #include <cmath>

@@ -2,7 +2,7 @@
 #include "platform/sound.h"
 #include "platform/input.h"
 #include "platform/mediacheck.h"
-#include "race/geometry.h"
+#include "base/geometry.h"
 
 #include <cstdio>
 #include <cstdlib>

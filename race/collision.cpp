@@ -4,7 +4,7 @@
 #include "race/collision.h"
 
 #include "race/blocks.h"
-#include "race/geometry.h"
+#include "base/geometry.h"
 #include "race/level.h"
 
 #include <cmath>

@@ -7,7 +7,7 @@
 #include "platform/binding.h"
 #include "platform/files.h"
 #include "race/blocks.h"
-#include "race/geometry.h"
+#include "base/geometry.h"
 #include "race/sha256.h"
 
 #include <cstdio>

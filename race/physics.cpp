@@ -10,9 +10,9 @@
 #include "platform/sound.h"
 #include "platform/video.h"
 #include "race/collision.h"
-#include "race/geometry.h"
+#include "base/geometry.h"
 #include "race/level.h"
-#include "race/mathfn.h"
+#include "base/mathfn.h"
 
 #include <cmath>
 

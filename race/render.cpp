@@ -9,7 +9,7 @@
 #include "platform/video.h"
 #include "race/blocks.h"
 #include "race/collision.h"
-#include "race/geometry.h"
+#include "base/geometry.h"
 #include "race/level.h"
 
 #include <cstdio>

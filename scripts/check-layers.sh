@@ -1,15 +1,14 @@
 #!/usr/bin/env bash
 # The layers of the game's code, lowest first. A file may include headers of its own folder and of
-# the folders below it, never of one above; tools/, tests/ and fuzz/ stand above them all. The
-# leaf headers hold the maths every layer uses and include nothing of the game themselves.
+# the folders below it, never of one above; tools/, tests/ and fuzz/ stand above them all. base/,
+# the maths every layer uses, is the lowest and includes nothing of the game.
 # Exits 1, naming each offending include, when a file breaks that.
 #
 #   scripts/check-layers.sh [SOURCE_DIR]
 set -euo pipefail
 cd "${1:-$(dirname "$0")/..}"
 
-layers=(platform data common race campaign editor frontend shell)
-leaves=(race/geometry.h race/mathfn.h race/mathfn_tables.inc)
+layers=(base platform data common race campaign editor frontend shell)
 # Known includes against the layers, each "file -> header" with the reason it stands; none today.
 exceptions=()
 
@@ -19,12 +18,6 @@ rank() {
     [ "${layers[$i]}" = "$1" ] && { echo "$i"; return; }
   done
   echo -1
-}
-
-is_leaf() {
-  local l
-  for l in "${leaves[@]}"; do [ "$l" = "$1" ] && return 0; done
-  return 1
 }
 
 is_exception() {
@@ -40,12 +33,6 @@ for folder in "${layers[@]}"; do
     while IFS= read -r header; do
       target=${header%%/*}
       [ "$target" = "$header" ] && continue # a system or SDL header
-      if is_leaf "${file%.*}.h" && ! is_leaf "$header"; then
-        echo "check-layers: $file is a leaf's and may include none of the game: $header"
-        status=1
-        continue
-      fi
-      is_leaf "$header" && continue
       other=$(rank "$target")
       [ "$other" -lt 0 ] && { echo "check-layers: $file includes $header, of no layer"; status=1; continue; }
       if [ "$other" -gt "$own" ] && ! is_exception "$file -> $header"; then
@@ -53,7 +40,7 @@ for folder in "${layers[@]}"; do
         status=1
       fi
     done < <(sed -n 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*"\([^"]*\)".*/\1/p' "$file")
-  done < <(find "$folder" -name '*.cpp' -o -name '*.h' | sort)
+  done < <(find "$folder" -name '*.cpp' -o -name '*.h' -o -name '*.inc' | sort)
 done
 # An exception that no longer happens is taken off the list.
 for e in ${exceptions[@]+"${exceptions[@]}"}; do

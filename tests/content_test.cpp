@@ -4,7 +4,7 @@
 #include "common/media.h"
 #include "editor/browser.h"
 #include "platform/headless.h"
-#include "race/geometry.h"
+#include "base/geometry.h"
 #include "race/level.h"
 #include "race/recording.h"
 #include "race/scoring.h"

@@ -8,7 +8,7 @@
 #include "common/media.h"
 #include "common/notice.h"
 #include "common/state.h"
-#include "race/geometry.h"
+#include "base/geometry.h"
 #include "race/level.h"
 #include "tests/fixtures/screens/screentest.h"
 

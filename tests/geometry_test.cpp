@@ -1,5 +1,5 @@
 // The geometry helpers at their edge values: clamping, truncation, angles, the overlap tests.
-#include "race/geometry.h"
+#include "base/geometry.h"
 
 #include <climits>
 #include <cmath>

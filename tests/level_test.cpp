@@ -5,7 +5,7 @@
 #include "platform/binding.h"
 #include "platform/headless.h"
 #include "race/collision.h"
-#include "race/geometry.h"
+#include "base/geometry.h"
 #include "race/level.h"
 #include "tests/support/testsupport.h"
 

@@ -1,6 +1,6 @@
 // The game's own sin, cos, atan2 and powers of ten: correctly rounded results (where the C library
 // misses some), the C library's special values, and reproducible results far out of range.
-#include "race/mathfn.h"
+#include "base/mathfn.h"
 
 #include <cfloat>
 #include <cmath>

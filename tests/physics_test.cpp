@@ -7,7 +7,7 @@
 #include "platform/input.h"
 #include "platform/sound.h"
 #include "platform/video.h"
-#include "race/geometry.h"
+#include "base/geometry.h"
 #include "race/level.h"
 #include "race/physics.h"
 #include "tests/support/testsupport.h"

@@ -6,7 +6,7 @@
 #include "platform/input.h"
 #include "platform/video.h"
 #include "race/collision.h"
-#include "race/geometry.h"
+#include "base/geometry.h"
 #include "race/level.h"
 #include "race/physics.h"
 #include "race/render.h"

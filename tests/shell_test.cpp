@@ -7,7 +7,7 @@
 #include "platform/headless.h"
 #include "platform/sound.h"
 #include "platform/video.h"
-#include "race/geometry.h"
+#include "base/geometry.h"
 #include "shell/game.h"
 #include "shell/setup.h"
 #include "tests/support/testsupport.h"

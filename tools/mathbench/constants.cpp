@@ -1,4 +1,4 @@
-// The constants of race/mathfn.cpp, from MPFR at 2000 bits: double-double values are the double
+// The constants of base/mathfn.cpp, from MPFR at 2000 bits: double-double values are the double
 // nearest the true value and the double nearest the rest.
 #include "tools/mathbench/mathbench.h"
 

@@ -1,12 +1,12 @@
 // quorix-mathbench [--count N] [--threads T] [--seed S]
 //     Draws N random arguments (default 10^8) for each of sin, cos and atan2 from the ranges the
-//     game gives them, and counts how often the game's functions (race/mathfn) and the C library's
+//     game gives them, and counts how often the game's functions (base/mathfn) and the C library's
 //     differ from the correctly rounded value (MPFR) and from each other. Exits 1 when the game's
 //     functions missed the correctly rounded value at all. Last, the time of a call of each as a
 //     ratio to the C library's.
 // quorix-mathbench --constants
-//     Prints race/mathfn_tables.inc, the constants of the game's functions, from MPFR.
-#include "race/mathfn.h"
+//     Prints base/mathfn_tables.inc, the constants of the game's functions, from MPFR.
+#include "base/mathfn.h"
 #include "tools/mathbench/mathbench.h"
 
 #include <chrono>

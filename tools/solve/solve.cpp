@@ -6,9 +6,9 @@
 #include "platform/headless.h"
 #include "platform/input.h"
 #include "race/collision.h"
-#include "race/geometry.h"
+#include "base/geometry.h"
 #include "race/level.h"
-#include "race/mathfn.h"
+#include "base/mathfn.h"
 #include "race/physics.h"
 
 #include <algorithm>

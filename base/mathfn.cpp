@@ -10,7 +10,7 @@
 // error-free transformations, and 32-bit x86 builds use SSE2 arithmetic (cmake/i386-toolchain.cmake)
 // rather than the x87's extended precision. The constants were printed by quorix-mathbench
 // --constants from MPFR.
-#include "race/mathfn.h"
+#include "base/mathfn.h"
 
 namespace {
 
@@ -111,7 +111,7 @@ double nearestInt(double v) {
 // PIO2_1..PIO2_4: pi / 2 in parts, the first three of 33 bits, so that k times each of them is
 // exact for |k| below 2^20; together 152 bits of pi / 2. The series' coefficients, the table of
 // atan(j / 32) and the powers of ten.
-#include "race/mathfn_tables.inc"
+#include "base/mathfn_tables.inc"
 
 // The angle x >= 0 brought near zero, x = r + k pi / 2 with |r| <= pi / 4 (a hair more where x (2 / pi)
 // rounds up), r in double-double; returns k mod 4.

@@ -1,7 +1,7 @@
 // Clamping, truncation, angle reduction and the rectangle, circle and segment tests the race and
 // the screens share. No state; only geoCutrect allocates.
-#include "race/geometry.h"
-#include "race/mathfn.h"
+#include "base/geometry.h"
+#include "base/mathfn.h"
 
 #include <climits>
 #include <cmath>
