@@ -108,6 +108,47 @@ async function main() {
     if (kept !== save) throw new Error('the save was not kept over a reload: ' + JSON.stringify(kept));
     console.log('web session: menu, new game, galactic map, race, pause; the save kept over a reload');
 
+    // As if an older version had shipped other files: its copy of the tips (unchanged by the
+    // player) and a map it no longer ships go, a shipped map the player changed and a map of the
+    // player's own stay.
+    const before = await cr.evaluate(page, `new Promise(function(resolve, reject) {
+      var FS = Module.FS, root = '/quorix/', map = 'game/lvl/sq/Carousel.dat';
+      function print(bytes) {
+        var h = 0x811c9dc5;
+        for (var i = 0; i < bytes.length; i++) h = Math.imul(h ^ bytes[i], 0x01000193) >>> 0;
+        return h.toString(16) + ':' + bytes.length;
+      }
+      var manifest = JSON.parse(FS.readFile(root + '.shipped', {encoding: 'utf8'}));
+      var level = FS.readFile(root + map), old = new TextEncoder().encode('#old tips\\n');
+      FS.writeFile(root + 'game/etc/tips.dat', old);
+      manifest['game/etc/tips.dat'] = print(old);
+      FS.writeFile(root + 'game/lvl/sq/Gone.dat', level);
+      manifest['game/lvl/sq/Gone.dat'] = print(level);
+      FS.writeFile(root + 'game/lvl/sq/Mine.dat', level);
+      var changed = new Uint8Array(level.length + 1);
+      changed.set(level);
+      changed[level.length] = 10;
+      FS.writeFile(root + map, changed);
+      FS.writeFile(root + '.shipped', JSON.stringify(manifest));
+      FS.syncfs(false, function(err) { err ? reject(err) : resolve(FS.readFile('/shipped/game/etc/tips.dat', {encoding: 'utf8'})); });
+    })`);
+    await page.send('Page.reload', {ignoreCache: true});
+    await cr.sleep(500);
+    await openGame(page, base);
+    const after = await cr.evaluate(page, `(function() {
+      var FS = Module.FS, root = '/quorix/';
+      function has(p) { try { FS.stat(root + p); return true; } catch (e) { return false; } }
+      return {tips: FS.readFile(root + 'game/etc/tips.dat', {encoding: 'utf8'}), gone: has('game/lvl/sq/Gone.dat'),
+              mine: has('game/lvl/sq/Mine.dat'),
+              changed: FS.readFile(root + 'game/lvl/sq/Carousel.dat').length - FS.readFile('/shipped/game/lvl/sq/Carousel.dat').length,
+              save: FS.readFile(root + 'game/.sav', {encoding: 'utf8'})};
+    })()`);
+    if (after.tips !== before) throw new Error('the unchanged copy of a shipped file was not updated');
+    if (after.gone) throw new Error('a file no longer shipped was left');
+    if (!after.mine || after.changed !== 1 || after.save !== save)
+      throw new Error("the player's own files were not all kept: " + JSON.stringify(after));
+    console.log("web session: a new version's shipped files replace the old copies; the player's files stay");
+
     // Race frames of proof runs, drawn by both builds' replay tools.
     for (const [level, rec, frame] of [['game/lvl/mm/0.dat', 'proofs/mm/0.rec', 150],
                                        ['game/lvl/sq/Carousel.dat', 'proofs/sq/Carousel.rec', 400]]) {
