@@ -33,7 +33,7 @@ function serve(roots) {
 }
 
 // Starts chromium on a fresh profile; resolves to a page session with send(method, params).
-async function launch() {
+async function launch(extraArgs) {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'quorix-chromium-'));
   const args = ['--headless', '--disable-gpu', '--disable-background-networking',
                 '--disable-component-update', '--disable-sync', '--no-first-run',
@@ -41,6 +41,7 @@ async function launch() {
                 '--autoplay-policy=no-user-gesture-required', '--window-size=1100,900'];
   // Chromium refuses to run as root inside its sandbox.
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+  if (extraArgs) args.push(...extraArgs);
   const browser = process.env.QUORIX_CHROMIUM || '/usr/bin/chromium';
   const child = spawn(browser, args.concat(['about:blank']),
                       {stdio: ['ignore', 'ignore', 'pipe', 'pipe', 'pipe']});

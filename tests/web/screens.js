@@ -10,6 +10,8 @@ const R = {
   question: [100, 8, 462, 723], yes: [30, 1, 12, 748], welcome: [64, 8, 480, 25],
   further: [16, 8, 548, 25], mapStatus: [96, 8, 464, 756], fuelText: [64, 8, 480, 740],
   frameEdge: [1, 600, 15, 100], raceFuel: [40, 8, 266, 5], pauseText: [88, 8, 468, 369],
+  credits: [40, 1, 492, 748], editor: [60, 1, 652, 733], exit: [30, 1, 977, 748],
+  goodbye: [152, 8, 436, 25],
 };
 const PROBE = `(function() {
   var c = Module.canvas.getContext('2d');
@@ -38,6 +40,10 @@ const SCREENS = {
   fuel: `full(${r('frameEdge')}) && lit(${r('fuelText')})`,
   racing: `!full(${r('frameEdge')}) && lit(${r('raceFuel')})`,
   paused: `full(${r('frameEdge')}) && lit(${r('pauseText')}) && dark(${r('raceFuel')})`,
+  menuOnCredits: `lit(${r('credits')}) && lit(${r('menuLabels')}) && dark(${r('question')})`,
+  menuOnEditor: `lit(${r('editor')}) && lit(${r('menuLabels')}) && dark(${r('question')})`,
+  menuOnExit: `lit(${r('exit')}) && lit(${r('menuLabels')}) && dark(${r('question')})`,
+  goodbye: `full(${r('frameEdge')}) && lit(${r('goodbye')}) && dark(${r('question')})`,
 };
 
 async function pressUntil(page, keyName, screen) {

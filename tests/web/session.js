@@ -11,7 +11,7 @@ const fs = require('fs');
 const os = require('os');
 const path = require('path');
 const cr = require('./chromium');
-const {openGame, pressUntil} = require('./screens');
+const {SCREENS, openGame, pressUntil} = require('./screens');
 
 const root = path.resolve(__dirname, '../..');
 const web = path.resolve(process.argv[2] || 'build-web');
@@ -149,6 +149,30 @@ async function main() {
       throw new Error("the player's own files were not all kept: " + JSON.stringify(after));
     console.log("web session: a new version's shipped files replace the old copies; the player's files stay");
 
+    // Escape quits nothing; Exit ends on the goodbye screen, the page says the tab may be closed,
+    // and a key starts the game again.
+    const shown = await cr.evaluate(page, 'Module.frames');
+    await cr.press(page, 'Escape');
+    await cr.sleep(500);
+    if (!(await cr.evaluate(page, `Module.frames > ${shown} + 10 && ` + SCREENS.menuOnContinue)))
+      throw new Error('Escape stopped the game');
+    await pressUntil(page, 'Right', 'menuOnCredits');
+    await pressUntil(page, 'Right', 'menuOnEditor');
+    await pressUntil(page, 'Right', 'menuOnExit');
+    await pressUntil(page, 'd', 'asking');
+    await pressUntil(page, 'Left', 'askingYes');
+    await pressUntil(page, 'd', 'goodbye');
+    await cr.press(page, 'd');
+    await cr.until(page, 'document.getElementById("message").style.display == "block"', 'the closing words', 10000);
+    const words = await cr.evaluate(page, 'document.getElementById("message").textContent');
+    if (!/close this tab/.test(words)) throw new Error('after Exit the page says: ' + words);
+    await cr.screenshot(page, path.join(shots, '06-after-exit.png'));
+    await cr.sleep(700);
+    await cr.press(page, 'd');
+    await cr.sleep(500);
+    await openGame(page, base);
+    console.log('web session: Escape quits nothing; after Exit the tab may be closed, a key plays again');
+
     // Race frames of proof runs, drawn by both builds' replay tools.
     for (const [level, rec, frame] of [['game/lvl/mm/0.dat', 'proofs/mm/0.rec', 150],
                                        ['game/lvl/sq/Carousel.dat', 'proofs/sq/Carousel.rec', 400]]) {
@@ -170,8 +194,33 @@ async function main() {
     if (errors.length) throw new Error('the page threw: ' + errors.join('; '));
   } finally {
     await page.close();
-    server.close();
   }
+
+  // Where the game cannot run, the page says why: a site without the data, a browser without
+  // WebAssembly.
+  const broken = fs.mkdtempSync(path.join(os.tmpdir(), 'quorix-web-broken-'));
+  for (const f of ['index.html', 'quorix-web.js', 'quorix-web.wasm']) fs.copyFileSync(path.join(site, f), path.join(broken, f));
+  const brokenServer = await cr.serve({'/': broken});
+  for (const [what, url, before, expected] of [
+    ['without its data', 'http://127.0.0.1:' + brokenServer.address().port + '/index.html', '', /files could not be loaded/],
+    ['without WebAssembly', base + '/index.html', 'delete window.WebAssembly;', /cannot run WebAssembly/]]) {
+    const p = await cr.launch();
+    try {
+      if (before) await p.send('Page.addScriptToEvaluateOnNewDocument', {source: before});
+      await p.send('Page.navigate', {url});
+      await cr.until(p, 'document.readyState == "complete" && document.getElementById("message").style.display == "block"',
+                     'a message ' + what, 20000);
+      const text = await cr.evaluate(p, 'document.getElementById("message").textContent');
+      if (!expected.test(text)) throw new Error('the page ' + what + ' says: ' + text);
+      await cr.screenshot(p, path.join(shots, '07-' + what.replace(/ /g, '-') + '.png'));
+    } finally {
+      await p.close();
+    }
+  }
+  brokenServer.close();
+  server.close();
+  fs.rmSync(broken, {recursive: true, force: true});
+  console.log('web session: clear messages without the data and without WebAssembly');
   console.log('web session: screenshots in ' + shots);
 }
 
