@@ -1,8 +1,6 @@
 // The browser build: the desktop's keys while the page has focus, 1024 x 768 on a canvas the page
 // scales, no way out (a tab is closed, not quit), one yield to the browser every frame.
 #include "platform/binding_common.h"
-#include "platform/input.h"
-#include "platform/video.h"
 
 #include <cstdlib>
 #include <ctime>

@@ -185,13 +185,17 @@ void blitRect(SDL_Surface* src, const SDL_Rect& from, SDL_Surface* dst, const SD
     const unsigned sa = ws->alpha;
     // SDL 1.2 converts 5-6-5 to 8 bits a channel through tables of its own (table565), where
     // neither key nor alpha is involved and the target has one of four byte orders.
-    const bool table = !keyed && !pixelAlpha && !surfaceAlpha && sb == 2 && db == 4 &&
-                       sf->Rmask == 0xF800 && sf->Gmask == 0x7E0 && sf->Bmask == 0x1F &&
-                       df->Gmask == (df->Rmask == 0xFF000000 || df->Bmask == 0xFF000000 ? 0xFF0000u : 0xFF00u) &&
-                       ((df->Rmask == 0xFF0000 && df->Bmask == 0xFF) || (df->Rmask == 0xFF && df->Bmask == 0xFF0000) ||
-                        (df->Rmask == 0xFF000000 && df->Bmask == 0xFF00) || (df->Rmask == 0xFF00 && df->Bmask == 0xFF000000));
+    const bool table =
+        !keyed && !pixelAlpha && !surfaceAlpha && sb == 2 && db == 4 && sf->Rmask == 0xF800 &&
+        sf->Gmask == 0x7E0 && sf->Bmask == 0x1F &&
+        df->Gmask == (df->Rmask == 0xFF000000 || df->Bmask == 0xFF000000 ? 0xFF0000u : 0xFF00u) &&
+        ((df->Rmask == 0xFF0000 && df->Bmask == 0xFF) ||
+         (df->Rmask == 0xFF && df->Bmask == 0xFF0000) ||
+         (df->Rmask == 0xFF000000 && df->Bmask == 0xFF00) ||
+         (df->Rmask == 0xFF00 && df->Bmask == 0xFF000000));
     for (int y = 0; y < from.h; y++) {
-        const Uint8* sp = static_cast<const Uint8*>(src->pixels) + (from.y + y) * src->pitch + from.x * sb;
+        const Uint8* sp =
+            static_cast<const Uint8*>(src->pixels) + (from.y + y) * src->pitch + from.x * sb;
         Uint8* dp = static_cast<Uint8*>(dst->pixels) + (to.y + y) * dst->pitch + to.x * db;
         if (!keyed && !pixelAlpha && !surfaceAlpha && same) {
             std::memmove(dp, sp, size_t(from.w) * size_t(sb));
@@ -240,7 +244,8 @@ SDL_Surface* convert(SDL_Surface* src, const SDL_PixelFormat* f, Uint32 flags) {
     if (kept & SDL_SRCCOLORKEY) {
         unsigned r, g, b, a;
         pixelRGBA(web(src)->colorkey, src->format, r, g, b, a, true);
-        SDL_SetColorKey(out, int(kept & (SDL_SRCCOLORKEY | SDL_RLEACCEL)), assemble(out->format, r, g, b, 0));
+        SDL_SetColorKey(out, int(kept & (SDL_SRCCOLORKEY | SDL_RLEACCEL)),
+                        assemble(out->format, r, g, b, 0));
     }
     if (kept & SDL_SRCALPHA) SDL_SetAlpha(out, SDL_SRCALPHA, web(src)->alpha);
     return out;
@@ -293,7 +298,8 @@ SDL_Surface* readBMP(const Uint8* b, size_t size) {
     if (!s) return nullptr;
     for (int y = 0; y < h; y++) {
         const Uint8* row = b + offset + rowBytes * size_t(topDown ? y : h - 1 - y);
-        std::memcpy(static_cast<Uint8*>(s->pixels) + y * s->pitch, row, size_t(w) * size_t(bpp / 8));
+        std::memcpy(static_cast<Uint8*>(s->pixels) + y * s->pitch, row,
+                    size_t(w) * size_t(bpp / 8));
     }
     return s;
 }
@@ -359,7 +365,8 @@ SDL_Surface* SDL_SetVideoMode(int w, int h, int bpp, Uint32 flags) {
         screen = nullptr;
     }
     std::free(canvasPixels);
-    screen = SDL_CreateRGBSurface(0, w, h, bpp == 16 || bpp == 15 || bpp == 24 ? bpp : 32, 0, 0, 0, 0);
+    screen =
+        SDL_CreateRGBSurface(0, w, h, bpp == 16 || bpp == 15 || bpp == 24 ? bpp : 32, 0, 0, 0, 0);
     canvasPixels = static_cast<Uint32*>(std::calloc(size_t(w) * size_t(h), 4));
     if (!screen || !canvasPixels) return nullptr;
     screen->flags |= flags & (SDL_FULLSCREEN | SDL_DOUBLEBUF);
@@ -452,7 +459,8 @@ Uint32 SDL_MapRGBA(const SDL_PixelFormat* f, Uint8 r, Uint8 g, Uint8 b, Uint8 a)
         long bestDistance = -1;
         for (int i = 0; i < f->palette->ncolors; i++) {
             const SDL_Color& c = f->palette->colors[i];
-            const long d = long(c.r - r) * (c.r - r) + long(c.g - g) * (c.g - g) + long(c.b - b) * (c.b - b);
+            const long d =
+                long(c.r - r) * (c.r - r) + long(c.g - g) * (c.g - g) + long(c.b - b) * (c.b - b);
             if (bestDistance < 0 || d < bestDistance) {
                 best = i;
                 bestDistance = d;
@@ -513,8 +521,9 @@ int SDL_UpperBlit(SDL_Surface* src, const SDL_Rect* srcrect, SDL_Surface* dst, S
     to.h = within.h;
     from = within;
     SDL_Rect target = to;
-    const bool any = from.w > 0 && from.h > 0 &&
-                     clip(target, dst->clip_rect.x, dst->clip_rect.y, dst->clip_rect.w, dst->clip_rect.h);
+    const bool any =
+        from.w > 0 && from.h > 0 &&
+        clip(target, dst->clip_rect.x, dst->clip_rect.y, dst->clip_rect.w, dst->clip_rect.h);
     if (!any) {
         if (dstrect) dstrect->w = dstrect->h = 0;
         return 0;
@@ -544,7 +553,8 @@ SDL_Surface* SDL_DisplayFormatAlpha(SDL_Surface* src) {
     setFormat(f, 32, 0xFF0000, 0xFF00, 0xFF, 0xFF000000);
     const Uint32 kept = src->flags & (SDL_SRCCOLORKEY | SDL_SRCALPHA);
     src->flags &= ~SDL_SRCALPHA;
-    SDL_Surface* out = SDL_CreateRGBSurface(0, src->w, src->h, 32, f.Rmask, f.Gmask, f.Bmask, f.Amask);
+    SDL_Surface* out =
+        SDL_CreateRGBSurface(0, src->w, src->h, 32, f.Rmask, f.Gmask, f.Bmask, f.Amask);
     if (out) {
         out->flags &= ~SDL_SRCALPHA;
         SDL_FillRect(out, nullptr, 0);
@@ -588,7 +598,8 @@ int SDL_SaveBMP_RW(SDL_Surface* s, SDL_RWops* rw, int freedst) {
     for (int y = 0; y < s->h; y++)
         for (int x = 0; x < s->w; x++) {
             unsigned r, g, bl, a;
-            pixelRGBA(readPixel(static_cast<const Uint8*>(s->pixels) + y * s->pitch + x * s->format->BytesPerPixel,
+            pixelRGBA(readPixel(static_cast<const Uint8*>(s->pixels) + y * s->pitch +
+                                    x * s->format->BytesPerPixel,
                                 s->format->BytesPerPixel),
                       s->format, r, g, bl, a);
             const size_t at = 54 + row * size_t(s->h - 1 - y) + size_t(x) * 3;
