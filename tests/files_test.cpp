@@ -146,12 +146,17 @@ TEST(Files, AWriteInPlaceLeavesTheOldFileOrTheNew) {
 // through a link, and the folder goes with what was written into it.
 TEST(Files, ATemporaryFolderIsPrivateAndGoesWithItsFiles) {
     const std::string here = testEnterTempDir();
+    const char* was = std::getenv("TMPDIR");
+    const std::string before = was ? was : "";
     setenv("TMPDIR", here.c_str(), 1);
     std::string folder;
     {
         FileTempFolder temporary("quorix-x");
         folder = temporary.path();
-        unsetenv("TMPDIR");
+        if (was)
+            setenv("TMPDIR", before.c_str(), 1);
+        else
+            unsetenv("TMPDIR");
         ASSERT_FALSE(folder.empty());
         EXPECT_EQ(fs::path(folder).parent_path(), fs::path(here));
         EXPECT_EQ(fs::path(folder).filename().string().substr(0, 9), "quorix-x-");
