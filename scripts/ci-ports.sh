@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # CI after the main suite: the ports to today's Linux handhelds, aarch64 and armhf. For each:
 #  1. Debian 11's cross compiler (scripts/bullseye-toolchain.sh), sdl12-compat, SDL_mixer and
-#     SDL_gfx built with it (scripts/port-deps.sh), the port build (cmake/<arch>-port-toolchain.cmake)
+#     SDL_gfx built with it (scripts/port-deps.sh), the port build (preset port-<arch>)
 #     and its zip, build-<arch>/package/quorix-port-<arch>.zip.
 #  2. The zip's check (package/port/check.sh): no link, glibc 2.31 at most, start-up and status 0.
 #  3. Every proof run and 40 random runs (tools/randomruns --count 40; the emulated
@@ -20,7 +20,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
 host=$(cd "${1:-build}" && pwd)
-jobs=$(nproc)
+jobs=$(bash scripts/jobs.sh)
 
 bash scripts/install-missing.sh qemu-user binutils-aarch64-linux-gnu binutils-arm-linux-gnueabihf \
   xvfb x11-utils xdotool imagemagick unzip
@@ -41,8 +41,7 @@ for arch in aarch64 armhf; do
   scripts/port-deps.sh "$arch" "$build/bullseye/toolchain" "$build/deps"
   APT_CONFIG=$build/bullseye/apt/bookworm.conf scripts/debian-sysroot.sh "$debian" "$build/runroot" \
     libsdl2-2.0-0 libc6
-  cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE="cmake/$arch-port-toolchain.cmake" \
-    -DBUILD_TESTING=OFF -DQUORIX_HOST_MKMEDIA="$host/tools/mkmedia/mkmedia" >/dev/null
+  cmake --preset "port-$arch" -DQUORIX_HOST_MKMEDIA="$host/tools/mkmedia/mkmedia" >/dev/null
   cmake --build "$build" -j"$jobs" --target port-package quorix-replay quorix_port_fakepad
   zip=$build/package/quorix-port-$arch.zip
   ls -l "$zip"
