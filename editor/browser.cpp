@@ -3,7 +3,7 @@
 #include "editor/browser.h"
 #include "common/media.h"
 #include "data/ini.h"
-#include "editor/canvas.h"
+#include "editor/state.h"
 #include "platform/input.h"
 #include "platform/sound.h"
 #include "platform/video.h"

@@ -6,6 +6,7 @@
 #include "editor/browser.h"
 #include "editor/canvas.h"
 #include "editor/save.h"
+#include "editor/state.h"
 #include "editor/testrun.h"
 #include "editor/valuemenu.h"
 #include "platform/binding.h"

@@ -4,7 +4,7 @@
 #include "campaign/sidequests.h"
 #include "common/media.h"
 #include "editor/browser.h"
-#include "editor/canvas.h"
+#include "editor/state.h"
 #include "platform/files.h"
 #include "platform/input.h"
 #include "platform/sound.h"
