@@ -39,7 +39,6 @@ struct GalaxyScreen {
 };
 
 GalaxyScreen gm;
-std::string gm_path; // the returned level path; lives until the next call
 
 enum GalaxyAction { STAY, LEAVE, START_LEVEL };
 
@@ -179,7 +178,7 @@ void galaxyDrawEmpty(bool sidequests) {
 
 // Without a single node there is nothing to show or start; the player is told so and goes back
 // (or on to the sidequests, which need no campaign), so the run loop never spins.
-const char* galaxyEmpty() {
+void galaxyEmpty() {
     const bool sidequests = sqlist.count > 0;
     for (;;) {
         cntrlUpdate();
@@ -187,11 +186,11 @@ const char* galaxyEmpty() {
             sfxPlaySFX(media.sfx_button);
             game_levelrunning = 0;
             game_mainrunning = 0;
-            return nullptr;
+            return;
         }
         if (sidequests && cntrl_key.r.pressed) {
             game_gm_cselection = 1;
-            return nullptr;
+            return;
         }
         galaxyDrawEmpty(sidequests);
         gfxShowScreen();
@@ -263,8 +262,7 @@ GalaxyAction galaxyInput() {
         return LEAVE;
     }
     if (cntrl_key.b.pressed && gm.group == 0) {
-        gm_path = levelPath(gm.cursor);
-        if (std::FILE* f = std::fopen(gm_path.c_str(), "r")) {
+        if (std::FILE* f = std::fopen(levelPath(gm.cursor).c_str(), "r")) {
             std::fclose(f);
             game_mm_lastmap = gm.cursor;
             return START_LEVEL;
@@ -428,17 +426,19 @@ void gameMapDrawRecord(const MapResult& r, const std::string& name, double m) {
     }
 }
 
-const char* gameMainMap(int reentry) {
+std::optional<ChosenMap> gameMainMap(int reentry) {
     galaxyEnter(reentry);
-    if (mainmap.count <= 0 || !nodeExists(gm.cursor)) return galaxyEmpty();
+    if (mainmap.count <= 0 || !nodeExists(gm.cursor)) {
+        galaxyEmpty();
+        return std::nullopt;
+    }
     for (;;) {
         cntrlUpdate();
         const GalaxyAction action = galaxyInput();
-        if (action == LEAVE) return nullptr;
+        if (action == LEAVE) return std::nullopt;
         if (action == START_LEVEL) break;
         galaxyDraw();
         gfxShowScreen();
     }
-    gm_path = levelPath(gm.cursor);
-    return gm_path.c_str();
+    return ChosenMap{levelPath(gm.cursor), node(gm.cursor).name};
 }

@@ -30,7 +30,6 @@ struct SidequestScreen {
 };
 
 SidequestScreen sq;
-std::string sq_path; // the returned level path; lives until the next call
 
 enum SidequestAction { STAY, LEAVE, START_LEVEL };
 
@@ -163,21 +162,20 @@ void sidequestDraw() {
 
 } // namespace
 
-const char* gameSidequestMap(int reentry) {
+std::optional<ChosenMap> gameSidequestMap(int reentry) {
     // Nothing to show: straight back to the galactic map, which waits for the player.
     if (questCount() <= 0) {
         game_gm_cselection = 0;
-        return nullptr;
+        return std::nullopt;
     }
     sidequestEnter(reentry);
     for (;;) {
         cntrlUpdate();
         const SidequestAction action = sidequestInput();
-        if (action == LEAVE) return nullptr;
+        if (action == LEAVE) return std::nullopt;
         if (action == START_LEVEL) break;
         sidequestDraw();
         gfxShowScreen();
     }
-    sq_path = levelPath(sq.cursor);
-    return sq_path.c_str();
+    return ChosenMap{levelPath(sq.cursor), sqlist.items[size_t(sq.cursor)].name};
 }
