@@ -4,14 +4,10 @@
 #include "common/media.h"
 #include "data/ini.h"
 #include "editor/state.h"
+#include "platform/files.h"
 #include "platform/input.h"
 #include "platform/sound.h"
 #include "platform/video.h"
-
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <dirent.h>
 
 namespace {
 
@@ -86,30 +82,9 @@ int editorMapEditable(const std::string& path) {
 
 std::vector<std::string> editorListMaps() {
     std::vector<std::string> names;
-    DIR* dir = opendir(BROWSER_DIR);
-    if (!dir) {
-        std::fprintf(stderr, "'editorListMaps()': the folder '%s' couldn't be opened (%s)!\n",
-                     BROWSER_DIR, std::strerror(errno));
-        return names;
-    }
-    // A null entry is the end of the listing or, with errno set, a failed read: not an empty
-    // folder.
-    for (;;) {
-        errno = 0;
-        const dirent* entry = readdir(dir);
-        if (!entry) break;
-        const std::string file = entry->d_name;
-        // Only a ".dat" that ends the name counts: x.dat.dat, x.data and x.dat.tmp are no maps.
-        const size_t dat = file.find(".dat");
-        if (dat == std::string::npos || dat + 4 != file.size()) continue;
-        if (editorMapEditable(std::string(BROWSER_DIR) + "/" + file) != 0)
-            names.push_back(file.substr(0, file.rfind('.')));
-    }
-    if (errno != 0)
-        std::fprintf(stderr,
-                     "'editorListMaps()': the folder '%s' couldn't be read to its end (%s)!\n",
-                     BROWSER_DIR, std::strerror(errno));
-    closedir(dir);
+    for (const std::string& name : fileListFolder(BROWSER_DIR, ".dat", "editorListMaps"))
+        if (editorMapEditable(std::string(BROWSER_DIR) + "/" + name + ".dat") != 0)
+            names.push_back(name);
     return names;
 }
 
