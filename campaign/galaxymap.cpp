@@ -25,7 +25,6 @@
 
 namespace {
 
-const Uint32 WHITE = 0xFFFFFFFF;
 const Uint32 BLACK = 0x000000FF;
 const Uint32 PATH_GREY = 0xCCCCCCFF;
 
@@ -42,13 +41,6 @@ GalaxyScreen gm;
 
 enum GalaxyAction { STAY, LEAVE, START_LEVEL };
 
-int screenW() {
-    return gfx_screen->w;
-}
-int screenH() {
-    return gfx_screen->h;
-}
-
 int pictureW(const SDL_Surface* s) {
     return s ? s->w : 0;
 }
@@ -57,7 +49,7 @@ int pictureH(const SDL_Surface* s) {
 }
 
 void drawText(double x, double y, const std::string& text) {
-    gfxDrawString(gfx_screen, int(x), int(y), text, WHITE);
+    gfxDrawString(gfx_screen, int(x), int(y), text, GFX_WHITE);
 }
 
 void drawPicture(SDL_Surface* s, double x, double y) {
@@ -163,10 +155,10 @@ void galaxyEnter(int reentry) {
 }
 
 void galaxyDrawEmpty(bool sidequests) {
-    const int w = screenW(), h = screenH();
+    const int w = gfxScreenW(), h = gfxScreenH();
     gameDrawStars();
-    gfxDrawRectangle(gfx_screen, 15, 15, w - 30, h - 30, WHITE);
-    gfxDrawLine(gfx_screen, 15, 43, w - 16, 43, WHITE);
+    gfxDrawRectangle(gfx_screen, 15, 15, w - 30, h - 30, GFX_WHITE);
+    gfxDrawLine(gfx_screen, 15, 43, w - 16, 43, GFX_WHITE);
     const std::string title = "Galactic map";
     const std::string lines[3] = {"No campaign is installed!",
                                   "Press B to return to the main menu.",
@@ -277,10 +269,10 @@ GalaxyAction galaxyInput() {
 
 // Screen position of a plane coordinate.
 double toScreenX(double px) {
-    return px - camera.x + screenW() / 2;
+    return px - camera.x + gfxScreenW() / 2;
 }
 double toScreenY(double py) {
-    return py - camera.y + screenH() / 2;
+    return py - camera.y + gfxScreenH() / 2;
 }
 
 void galaxyDrawGraph() {
@@ -318,7 +310,7 @@ void galaxyDrawCursor() {
 
 // Total points at the bottom left; the medal counts at the bottom right, gold outermost.
 void galaxyDrawTotals() {
-    const int w = screenW(), h = screenH();
+    const int w = gfxScreenW(), h = gfxScreenH();
     const double m = gm.slide;
     drawText(m + 20, h - 16, std::to_string(gm.totalPoints));
     drawPicture(media.small_sum, m + 8, h - 16);
@@ -368,18 +360,19 @@ void gameMapGlide(double x, double y, double& slide) {
 
 void gameMapDrawCentred(SDL_Surface* picture, double px, double py) {
     if (!picture) return;
-    gfxDrawSprite(gfx_screen, picture, nullptr, int(px - picture->w / 2 - camera.x + screenW() / 2),
-                  int(py - picture->h / 2 - camera.y + screenH() / 2));
+    gfxDrawSprite(gfx_screen, picture, nullptr,
+                  int(px - picture->w / 2 - camera.x + gfxScreenW() / 2),
+                  int(py - picture->h / 2 - camera.y + gfxScreenH() / 2));
 }
 
 void gameMapDrawFrame(double m) {
-    const int w = screenW(), h = screenH();
+    const int w = gfxScreenW(), h = gfxScreenH();
     const int half = w / 2;
     auto box = [](double x, int y, int bw, int bh) {
         gfxDrawFilledRectangle(gfx_screen, int(x), y, bw, bh, BLACK);
     };
     auto line = [](double x1, int y1, double x2, int y2) {
-        gfxDrawLine(gfx_screen, int(x1), y1, int(x2), y2, WHITE);
+        gfxDrawLine(gfx_screen, int(x1), y1, int(x2), y2, GFX_WHITE);
     };
     box(half + m - 85, 0, 170, 35);
     box(m, 0, half - 85, 26);
@@ -401,7 +394,7 @@ void gameMapDrawFrame(double m) {
 }
 
 void gameMapDrawRecord(const MapResult& r, const std::string& name, double m) {
-    const int w = screenW(), h = screenH();
+    const int w = gfxScreenW(), h = gfxScreenH();
     if (r.completed == 1)
         drawText(m + w / 2 - 40, h - 12, "Completed!");
     else

@@ -12,7 +12,6 @@
 namespace {
 
 const char* const BROWSER_DIR = "game/lvl/sq";
-const Uint32 BROWSER_WHITE = 0xFFFFFFFF;
 
 struct Browser {
     std::vector<std::string> names;
@@ -51,17 +50,17 @@ int browserLogic(Browser& b) {
 void browserDraw(const Browser& b) {
     SDL_Surface* s = gfx_screen;
     const int W = s->w, H = s->h;
-    gfxDrawRectangle(s, 15, 15, W - 30, H - 30, BROWSER_WHITE);
-    gfxDrawLine(s, 15, 43, W - 16, 43, BROWSER_WHITE);
-    gfxDrawString(s, W / 2 - 80, 25, "Select a map to load", BROWSER_WHITE);
+    gfxDrawRectangle(s, 15, 15, W - 30, H - 30, GFX_WHITE);
+    gfxDrawLine(s, 15, 43, W - 16, 43, GFX_WHITE);
+    gfxDrawString(s, W / 2 - 80, 25, "Select a map to load", GFX_WHITE);
     const int first = b.selection - b.row;
     for (int j = 0; j < b.rows && first + j < int(b.names.size()); j++) {
         const std::string& name = b.names[size_t(first + j)];
-        gfxDrawString(s, W / 2 - 4 * int(name.size()), 50 + 18 * j, name, BROWSER_WHITE);
+        gfxDrawString(s, W / 2 - 4 * int(name.size()), 50 + 18 * j, name, GFX_WHITE);
     }
     const int n = int(b.names[size_t(b.selection)].size());
     const int y = 60 + 18 * b.row;
-    gfxDrawLine(s, W / 2 - 4 * n - 5, y, W / 2 + 4 * n + 5, y, BROWSER_WHITE);
+    gfxDrawLine(s, W / 2 - 4 * n - 5, y, W / 2 + 4 * n + 5, y, GFX_WHITE);
 }
 
 } // namespace

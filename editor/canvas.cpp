@@ -12,8 +12,6 @@
 #include "race/level.h"
 #include "race/render.h"
 
-static const Uint32 CANVAS_WHITE = 0xFFFFFFFF;
-
 void editorSetupEditing() {
     editor_cursor.x = 0;
     editor_cursor.y = 0;
@@ -123,14 +121,14 @@ static int canvasSY(double py) {
 }
 
 static void canvasLine(double x1, double y1, double x2, double y2) {
-    gfxDrawLine(gfx_screen, canvasSX(x1), canvasSY(y1), canvasSX(x2), canvasSY(y2), CANVAS_WHITE);
+    gfxDrawLine(gfx_screen, canvasSX(x1), canvasSY(y1), canvasSX(x2), canvasSY(y2), GFX_WHITE);
 }
 
 void editorDrawCanvas() {
     SDL_Surface* s = gfx_screen;
     const EditorCursor& c = editor_cursor;
     gameDraw();
-    gfxDrawRectangle(s, canvasSX(-4), canvasSY(-4), lvl.w * 24 + 8, lvl.h * 24 + 8, CANVAS_WHITE);
+    gfxDrawRectangle(s, canvasSX(-4), canvasSY(-4), lvl.w * 24 + 8, lvl.h * 24 + 8, GFX_WHITE);
 
     const double x1 = c.drawX - 2, x2 = c.drawX + 25, y1 = c.drawY - 2, y2 = c.drawY + 25;
     canvasLine(x1, y1, x1 + 6, y1);

@@ -141,7 +141,7 @@ static void gameCampaignLoop() {
 void gameStartUp() {
     gameMainSetup();
     // Nearly every text is white, the race's status line among them.
-    gfxPrepareText(gfx_screen, 0xFFFFFFFF);
+    gfxPrepareText(gfx_screen, GFX_WHITE);
     gameLoadMedia();
     gameLoadMainmap();
     gameLoadSidequestList();

@@ -22,18 +22,9 @@ mkdir -p "$out_dir"
 out_dir=$(realpath "$out_dir")
 rm -f "$out_dir"/*.png
 work=$(mktemp -d)
-xvfb_pid="" game_pid=""
-cleanup() {
-  if [ -n "$game_pid" ]; then
-    kill "$game_pid" 2>/dev/null
-    for _ in $(seq 1 50); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.1; done
-    kill -KILL "$game_pid" 2>/dev/null
-  fi
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-  wait 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
+POLL=0.3
+. "$(dirname "${BASH_SOURCE[0]}")/../../tests/support/display.sh"
+trap display_cleanup EXIT
 fail() {
   echo "FAIL: $*"
   shot failure >/dev/null 2>&1
@@ -57,31 +48,7 @@ mv "$port/quorix-handheld" "$port/quorix-handheld.device"
 } >"$port/quorix-handheld"
 chmod +x "$port/quorix-handheld"
 
-display=""
-for try in $(seq 0 49); do
-  n=$((100 + (RANDOM + try) % 800))
-  [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
-  Xvfb ":$n" -noreset -screen 0 640x480x24 -nolisten tcp >"$work/xvfb.txt" 2>&1 &
-  xvfb_pid=$!
-  for _ in $(seq 1 100); do
-    xwd -root -silent -display ":$n" >/dev/null 2>&1 && { display=:$n; break; }
-    kill -0 "$xvfb_pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  [ -n "$display" ] && break
-  kill "$xvfb_pid" 2>/dev/null
-  wait "$xvfb_pid" 2>/dev/null
-  xvfb_pid=""
-done
-[ -n "$display" ] || fail "Xvfb did not start"
-export DISPLAY=$display
-
-shot_file=$work/shot.png
-shot() {
-  xwd -root -silent 2>/dev/null | convert xwd:- "$shot_file" 2>/dev/null || return 1
-  [ -n "${1:-}" ] && cp "$shot_file" "$out_dir/$1.png"
-  return 0
-}
+display_start 640x480x24 || fail "Xvfb did not start"
 
 # The pad: each press is a new script (written beside and renamed over the old one), button N down
 # for HOLD seconds, then everything up.
@@ -118,29 +85,12 @@ xdotool windowmove "$window" 0 0 windowsize "$window" 640 480
 # Screens told apart on 640 x 480 (the game's 320 x 240 doubled), as rectangles WxH+X+Y: the left
 # line of the framed screens (story pages, fuel menu), the race's fuel on its status line (the
 # galactic map has no figure there) and the galactic map's "Uncompleted!".
-lit() {
-  [ "$(convert "$shot_file" -crop "$1" +repage -colorspace Gray -format '%[fx:maxima>0.7]' info: 2>/dev/null)" = 1 ]
-}
-full() {
-  [ "$(convert "$shot_file" -crop "$1" +repage -colorspace Gray -format '%[fx:mean>0.9]' info: 2>/dev/null)" = 1 ]
-}
 framed() { full 1x300+30+100; }
 fuel_figure() { lit 30x12+228+5; }
 uncompleted() { lit 190x14+222+455; }
 main_menu() { lit 100x40+270+20 && ! framed && ! fuel_figure && ! uncompleted; }
 on_map() { uncompleted && ! fuel_figure && ! framed; }
 racing() { fuel_figure && ! framed; }
-await() {
-  local what=$1
-  shift
-  local deadline=$((SECONDS + WAIT))
-  while [ $SECONDS -lt $deadline ]; do
-    kill -0 "$game_pid" 2>/dev/null || fail "the game ended while waiting for $what"
-    shot && "$@" && return 0
-    sleep 0.3
-  done
-  fail "timed out waiting for $what"
-}
 
 # The splash lasts three seconds, then the main menu opens on Continue. The buttons in SDL 2's
 # game-controller order: 0 south (A), 13 d-pad left.
