@@ -96,7 +96,7 @@ pad_hold() {
 # Presses the keys one after another, each held for HOLD seconds. One xdotool makes the down, the
 # wait and the up: on a loaded machine, starting a second one for the up took so long that keys
 # stayed down for many frames and repeated (the editor's name picker repeats after 8). A key
-# pad:STATE is the stand-in pad's (pad:b0, pad:hat=l, pad:a0=-32768), played by its script.
+# pad:STATE is the stand-in pad's (pad:south, pad:b0, pad:hat=l, pad:a0=-32768), played by its script.
 press() {
   for key in "$@"; do
     case $key in

@@ -2,9 +2,10 @@
 # end-to-end tests (tests/e2e/lib.sh) and the ports' launcher session (package/port/session.sh).
 # The sourcing script sets work (its scratch folder), out_dir (where named screenshots go), WAIT
 # (seconds to wait for a screen), POLL (seconds between screenshots while waiting) and a fail
-# function, and keeps the game's process in game_pid.
+# function, and keeps the game's process in game_pid (game_is names it in failures).
 xvfb_pid=""
 game_pid=""
+game_is=${game_is:-the game}
 
 # The game goes before its X server: a game that loses its server can spin for ever in SDL's exit
 # handler (sdl12-compat does), and a cleanup waiting for it would turn a failure into a timeout.
@@ -75,7 +76,7 @@ await() {
   shift
   local deadline=$((SECONDS + WAIT))
   while [ $SECONDS -lt $deadline ]; do
-    kill -0 "$game_pid" 2>/dev/null || fail "the game ended while waiting for $what"
+    kill -0 "$game_pid" 2>/dev/null || fail "$game_is ended while waiting for $what"
     shot && "$@" && return 0
     sleep "$POLL"
   done
