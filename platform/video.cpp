@@ -57,8 +57,11 @@ static bool gfxDriverAccepted() {
 // every pixel, and numbers a pad's buttons as its device does unless its game-controller layer is
 // on. It reads both when SDL starts; what the player set stays, and classic SDL reads neither.
 static void gfxAskSdl12Compat() {
-    setenv("SDL12COMPAT_SCALE_METHOD", "nearest", 0);
-    setenv("SDL12COMPAT_USE_GAME_CONTROLLERS", "1", 0);
+    // putenv keeps the string itself (POSIX) or copies it (Windows): both live for the run.
+    static char scale[] = "SDL12COMPAT_SCALE_METHOD=nearest";
+    static char controllers[] = "SDL12COMPAT_USE_GAME_CONTROLLERS=1";
+    if (!std::getenv("SDL12COMPAT_SCALE_METHOD")) putenv(scale);
+    if (!std::getenv("SDL12COMPAT_USE_GAME_CONTROLLERS")) putenv(controllers);
 }
 
 void gfxInit(int width, int height, int bpp, int fullscreen, int rate) {

@@ -126,9 +126,9 @@ TEST(PortPad, KeyMapperFilesSendWhatEachButtonGives) {
                                                   "guide", "start", "l3",   "r3",   "l1",
                                                   "r1",    "up",    "down", "left", "right"};
     const std::map<std::string, SDLKey> keyNames = {
-        {"a", SDLK_a},          {"d", SDLK_d},
-        {"s", SDLK_s},          {"w", SDLK_w},
-        {"q", SDLK_q},          {"e", SDLK_e},
+        {"a", SDLK_a},          {"b", SDLK_b},
+        {"x", SDLK_x},          {"y", SDLK_y},
+        {"l", SDLK_l},          {"r", SDLK_r},
         {"enter", SDLK_RETURN}, {"backspace", SDLK_BACKSPACE},
         {"minus", SDLK_MINUS},  {"equal", SDLK_EQUALS},
         {"up", SDLK_UP},        {"down", SDLK_DOWN},

@@ -20,8 +20,8 @@
 # controlfolder, ESUDO, ESUDOKILL, GPTOKEYB, SDL_GAMECONTROLLERCONFIG_FILE, DEVICE_ARCH and
 # CFW_NAME, defines get_controls (which leaves the device's mapping in sdl_controllerconfig) and
 # sources funcs.txt (pm_finish); mod_<CFW_NAME>.txt is the firmware's; gptokeyb is a key mapper
-# that reads the stand-in pad (tests/support/fakepad.cpp's script, buttons in SDL 2's
-# game-controller order) as the real one reads the device's pad: Select and Start together end the
+# that reads the stand-in pad (tests/support/fakepad.cpp's script, its buttons by name) as the
+# real one reads the device's pad: Select and Start together end the
 # named program (killall, or kill -9 with -sudokill), and with -c FILE the buttons send that
 # file's keys (through xdotool into the X server, where the real one writes to uinput).
 
@@ -127,8 +127,10 @@ while [ $# -gt 0 ]; do
   esac
   shift
 done
-# SDL 2's game-controller buttons by the names of the mapper's files.
-buttons=(a b x y back guide start l3 r3 l1 r1 up down left right)
+# The stand-in pad's names of the buttons, and the mapper's names of the same buttons.
+declare -A button_of=([south]=a [east]=b [west]=x [north]=y [back]=back [guide]=guide
+  [start]=start [lstick]=l3 [rstick]=r3 [lshoulder]=l1 [rshoulder]=r1 [dpad-up]=up
+  [dpad-down]=down [dpad-left]=left [dpad-right]=right)
 declare -A keys=()
 if [ -n "$config" ]; then
   while IFS='=' read -r button key; do
@@ -151,16 +153,16 @@ while :; do
     held=()
     mapfile -t lines <"$state/pad.txt"
     down=" ${lines[0]#* } "
-    if [[ $down == *" b4 "* && $down == *" b6 "* ]]; then
+    if [[ $down == *" back "* && $down == *" start "* ]]; then
       # The firmware's exit hotkey.
       pid=$(cat "$state/game.pid" 2>/dev/null)
       [ -n "$pid" ] && kill "-$kill_signal" "$pid"
       echo "gptokeyb ended $name" >>"$state/calls.txt"
       exit 0
     fi
-    for n in "${!buttons[@]}"; do
-      key=${keys[${buttons[$n]}]:-}
-      [[ -n $key && $down == *" b$n "* ]] && held+=("$key")
+    for pad_name in "${!button_of[@]}"; do
+      key=${keys[${button_of[$pad_name]}]:-}
+      [[ -n $key && $down == *" $pad_name "* ]] && held+=("$key")
     done
     [ ${#held[@]} -gt 0 ] && xdotool keydown "${held[@]}"
     release=$(($(now_ms) + ${lines[1]:-0}))
@@ -186,8 +188,12 @@ EOF
 layout_run() {
   local root=$1
   shift
+  # A machine that gives root no new mount namespace (a container) may give one to a user
+  # namespace of its own.
+  local ns=(--mount)
+  unshare --mount true 2>/dev/null || ns=(--user --map-root-user --mount)
   # shellcheck disable=SC2016 # expanded by the inner shell
-  unshare --mount --propagation private bash -c '
+  unshare "${ns[@]}" --propagation private bash -c '
     root=$1; shift
     for entry in /*; do
       name=${entry#/}

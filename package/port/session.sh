@@ -84,7 +84,7 @@ display_start 640x480x24 || fail "Xvfb did not start"
 press() {
   local ms token=""
   ms=$(awk -v s="$HOLD" 'BEGIN { print int(s * 1000) }')
-  for b in "$@"; do token="$token b$b"; done
+  for b in "$@"; do token="$token $b"; done
   printf '0%s\n%s\n' "$token" "$ms" >"$state/pad.new"
   mv "$state/pad.new" "$state/pad.txt"
   sleep "$HOLD"
@@ -123,26 +123,26 @@ main_menu() { lit 100x40+270+20 && ! framed && ! fuel_figure && ! uncompleted; }
 on_map() { uncompleted && ! fuel_figure && ! framed; }
 racing() { fuel_figure && ! framed; }
 
-# The splash lasts three seconds, then the main menu opens on Continue. The buttons in SDL 2's
-# game-controller order: 0 south (B on these devices), 13 d-pad left.
+# The splash lasts three seconds, then the main menu opens on Continue. The buttons by their
+# place: south is B on these devices.
 sleep 4
 await "the main menu" main_menu
 shot 01-main-menu
-press 13 # New Game
-press 0  # the new-game question
-press 13 # Yes
-press 0
+press dpad-left # New Game
+press south     # the new-game question
+press dpad-left # Yes
+press south
 await "the first story page" framed
 shot 02-story
-press 0
+press south
 sleep 1
-press 0
+press south
 await "the galactic map" on_map
 shot 03-galactic-map
-press 0
+press south
 await "the fuel menu" framed
 shot 04-fuel-menu
-press 0
+press south
 await "the race" racing
 sleep 1
 shot 05-race
@@ -156,7 +156,7 @@ differ=$(compare -metric AE "$out_dir/05-race.png" "$work/blocks.png" null: 2>&1
 [ "$differ" = 0 ] || fail "$differ pixels of the race's screenshot break its 2 x 2 blocks"
 
 # The firmware's exit hotkey: the key mapper asks the game to quit, the launcher finishes.
-press 4 6
+press back start
 for _ in $(seq 1 $((WAIT * 10))); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.1; done
 kill -0 "$game_pid" 2>/dev/null && fail "the game did not end at the exit hotkey"
 wait "$game_pid"
