@@ -16,11 +16,32 @@ struct HumanModel {
     int jitterFrames = 0;
     int timings = 3; // timings the plan is tried under; the first is the one recorded
     unsigned seed = 1;
+    bool exactFirst = false; // the recorded timing is delayFrames late without jitter
+    bool slowMotion = true;  // L is among the keys the model presses
 };
 
 // The two players the thresholds are set for.
 HumanModel solveNovice();
 HumanModel solveSkilled();
+// A player in the first hour: at the fuel menu's default fuel, keys held at least 0.4 s, only
+// rotating and thrusting, and a plan that holds whenever a key change comes up to 6 frames
+// early or late.
+HumanModel solveNewcomer();
+// The fuel the fuel menu offers before it is touched.
+constexpr double SOLVE_DEFAULT_FUEL = 50.0;
+
+// A plan played again and again with every key change moved by up to shift frames either way,
+// uniformly at random (a sequence fixed by the seed); its last keys stay held until the run ends.
+struct TrialResult {
+    int trials = 0;
+    int finished = 0;  // runs that reached the finish
+    int completed = 0; // runs that completed the map: every medal it asks for
+};
+// The recording with its key changes moved as trial number trial of the seed moves them.
+Recording solveShifted(const Recording& plan, int shift, unsigned seed, int trial);
+// False when the level cannot be loaded.
+bool solveTrials(const std::string& levelPath, const Recording& plan, int trials, int shift,
+                 unsigned seed, TrialResult& out);
 
 struct SolveOptions {
     int coins = -1;      // coins the run must collect: -1 every coin of the map
