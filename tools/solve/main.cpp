@@ -36,9 +36,9 @@ bool number(const char* text, long low, long high, long& out) {
 
 // One line: "trials=200 shift=6 seed=1 completed=161 finished=170 share=80.5%".
 bool printTrials(const std::string& levelPath, const Recording& plan, int trials, int shift,
-                 unsigned seed) {
+                 unsigned seed, bool verbose) {
     TrialResult t;
-    if (!solveTrials(levelPath, plan, trials, shift, seed, t)) {
+    if (!solveTrials(levelPath, plan, trials, shift, seed, t, verbose)) {
         std::fprintf(stderr, "quorix-solve: '%s' is not run.\n", levelPath.c_str());
         return false;
     }
@@ -153,7 +153,10 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "quorix-solve: %s\n", error.c_str());
             return 1;
         }
-        return printTrials(levelPath, plan, int(trials), int(shift), unsigned(seed)) ? 0 : 1;
+        return printTrials(levelPath, plan, int(trials), int(shift), unsigned(seed),
+                           options.verbose)
+                   ? 0
+                   : 1;
     }
     // A newcomer goes for the coins the map asks for, not for every coin.
     if (newcomer && !coinsGiven) {
@@ -183,7 +186,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::printf("%s\n", line.c_str());
-    if (trials > 0 && !printTrials(levelPath, found.recording, int(trials), int(shift), unsigned(seed)))
+    if (trials > 0 && !printTrials(levelPath, found.recording, int(trials), int(shift),
+                                   unsigned(seed), options.verbose))
         return 1;
     return replayed.state == STATE_FINISHED ? 0 : 1;
 }

@@ -2,13 +2,13 @@
 // coins, and a beam search over held keys that runs the real race frame for every candidate.
 #include "tools/solve/solve.h"
 
+#include "base/geometry.h"
+#include "base/mathfn.h"
 #include "common/state.h"
 #include "platform/headless.h"
 #include "platform/input.h"
 #include "race/collision.h"
-#include "base/geometry.h"
 #include "race/level.h"
-#include "base/mathfn.h"
 #include "race/physics.h"
 
 #include <algorithm>
@@ -634,7 +634,8 @@ Found humanSearch(const SolveOptions& options, const Goal& goal) {
     save(start);
     start.taken.assign(words, 0);
     // Turning during the countdown is planned at leisure: the start is the same every time.
-    for (int turn = -31; turn <= 31; turn += 2) {
+    for (int turn = -31; turn <= 31; turn += m.countdownTurn > 1 ? 1 : 2) {
+        if (turn != 0 && std::abs(turn) < m.countdownTurn) continue;
         load(start);
         const int node = playCountdown(turn);
         HumanCandidate c;
@@ -817,10 +818,11 @@ HumanModel solveNewcomer() {
     m.decisionFrames = 24; // 0.4 s
     m.delayFrames = 6;
     m.jitterFrames = 6;
-    m.timings = 4;
+    m.timings = 8;
     m.seed = 13;
     m.exactFirst = true; // the other timings move each key change as the trials do
     m.slowMotion = false;
+    m.countdownTurn = 24; // no turn in the countdown, or one held 0.4 s
     return m;
 }
 
@@ -861,7 +863,7 @@ Recording solveShifted(const Recording& plan, int shift, unsigned seed, int tria
 }
 
 bool solveTrials(const std::string& levelPath, const Recording& plan, int trials, int shift,
-                 unsigned seed, TrialResult& out) {
+                 unsigned seed, TrialResult& out, bool verbose, std::vector<ReplayResult>* runs) {
     out = TrialResult{};
     for (int t = 0; t < trials; t++) {
         ReplayResult r;
@@ -873,6 +875,8 @@ bool solveTrials(const std::string& levelPath, const Recording& plan, int trials
         out.trials++;
         if (r.state == STATE_FINISHED) out.finished++;
         if (r.completed) out.completed++;
+        if (verbose) std::fprintf(stderr, "trial %d: %s\n", t, replayFormatLine(r).c_str());
+        if (runs) runs->push_back(r);
     }
     return true;
 }

@@ -5,6 +5,7 @@
 #include "tools/replay/replay.h"
 
 #include <string>
+#include <vector>
 
 // A player model: keys are chosen only every decisionFrames, and each choice takes effect
 // delayFrames after it is made, give or take up to jitterFrames (a fixed pseudo-random sequence
@@ -18,6 +19,7 @@ struct HumanModel {
     unsigned seed = 1;
     bool exactFirst = false; // the recorded timing is delayFrames late without jitter
     bool slowMotion = true;  // L is among the keys the model presses
+    int countdownTurn = 1;   // the shortest turn in the countdown; 0 also allows none
 };
 
 // The two players the thresholds are set for.
@@ -40,8 +42,11 @@ struct TrialResult {
 // The recording with its key changes moved as trial number trial of the seed moves them.
 Recording solveShifted(const Recording& plan, int shift, unsigned seed, int trial);
 // False when the level cannot be loaded.
+// With verbose, each trial's result line goes to standard error; runs, when given, gets every
+// trial's result.
 bool solveTrials(const std::string& levelPath, const Recording& plan, int trials, int shift,
-                 unsigned seed, TrialResult& out);
+                 unsigned seed, TrialResult& out, bool verbose = false,
+                 std::vector<ReplayResult>* runs = nullptr);
 
 struct SolveOptions {
     int coins = -1;      // coins the run must collect: -1 every coin of the map
