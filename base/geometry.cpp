@@ -5,6 +5,8 @@
 
 #include <climits>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 // Truncation toward zero into a 32-bit int. Values outside the int range take the nearest end and
 // NaN gives 0, where a plain conversion would be undefined.
@@ -75,7 +77,26 @@ int geoRectCirclecoll(double rx, double ry, double rw, double rh, double cx, dou
     }
     double dx = cx - px;
     double dy = cy - py;
-    return std::sqrt(dx * dx + dy * dy) <= r ? 1 : 0;
+    // The race asks with one radius over and over: its limit is kept.
+    thread_local uint64_t lastR = 0;
+    thread_local double lastLimit = 0;
+    uint64_t rBits;
+    std::memcpy(&rBits, &r, sizeof rBits);
+    if (rBits != lastR || rBits == 0) {
+        lastLimit = geoSqrtLimit(r);
+        lastR = rBits;
+    }
+    return dx * dx + dy * dy <= lastLimit ? 1 : 0;
+}
+
+double geoSqrtLimit(double r) {
+    if (std::isnan(r)) return r;
+    if (r < 0) return -1; // no square root of s >= 0 is below 0 (sqrt(+0) is +0)
+    if (std::isinf(r)) return r;
+    double s = r * r;
+    while (s > 0 && std::sqrt(s) > r) s = std::nextafter(s, 0.0);
+    while (std::sqrt(std::nextafter(s, HUGE_VAL)) <= r) s = std::nextafter(s, HUGE_VAL);
+    return s;
 }
 
 double geoLineAngle(double a) {

@@ -28,7 +28,7 @@ const Uint32 VALUE_GREY = 0xCCCCCCFF;
 
 const char PICKER[] = " abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ1234567890";
 const int PICKER_LAST = int(sizeof PICKER) - 2; // 62
-const size_t NAME_MAX = 18;
+const size_t LEVEL_NAME_MAX = 18;
 
 enum { PAGE_NAME, PAGE_GENERAL, PAGE_TOTAL, PAGE_TIME, PAGE_WHITS, PAGE_COINS, PAGES };
 enum { ORDER_NONE, ORDER_ASCENDING, ORDER_DESCENDING };
@@ -139,7 +139,7 @@ void valueClicks(const ValueMenu& m) {
         if (k.right.pressed || (nameKeyActs(k.right) && m.pick < PICKER_LAST)) valueClick();
         if (nameKeyActs(k.up)) valueClick();
         if (nameKeyActs(k.down)) valueClick();
-        if (k.b.pressed && lvl.name.size() <= NAME_MAX - 1) valueClick();
+        if (k.b.pressed && lvl.name.size() <= LEVEL_NAME_MAX - 1) valueClick();
     } else {
         const ValuePage& p = PAGES_TABLE[m.page];
         const ValueItem& it = p.items[m.item];
@@ -162,7 +162,7 @@ void valueNamePage(ValueMenu& m) {
     if (nameKeyActs(k.right) && m.pick < PICKER_LAST) m.pick++;
     if (nameKeyActs(k.down)) m.pick = int(geoLimit(m.pick + row, 0, PICKER_LAST));
     if (nameKeyActs(k.up)) m.pick = int(geoLimit(m.pick - row, 0, PICKER_LAST));
-    if (k.b.pressed && lvl.name.size() <= NAME_MAX - 1) lvl.name += PICKER[m.pick];
+    if (k.b.pressed && lvl.name.size() <= LEVEL_NAME_MAX - 1) lvl.name += PICKER[m.pick];
     if (eraseKeyActs(k.x) && !lvl.name.empty()) lvl.name.pop_back();
 }
 

@@ -19,6 +19,17 @@ extern const BindSecondKey bind_desktop_second_keys[BIND_SECOND_KEYS];
 extern const int bind_handheld_buttons[CNTRL_KEYS][3];
 // Buttons of a standard game controller (SDL 2's game-controller order), in ControlState order.
 extern const int bind_pad_buttons[CNTRL_KEYS];
+// The same pad in its drivers' own order (-1 where it has no button): Linux's kernel driver, read
+// by classic SDL 1.2 or SDL 2's plain joysticks, and winmm, classic SDL's on Windows.
+extern const int bind_pad_linux_buttons[CNTRL_KEYS];
+extern const int bind_pad_winmm_buttons[CNTRL_KEYS];
+// 1 when sdl12-compat's game-controller layer numbers the pad: a linked SDL 1.2 of 1.2.50 or later
+// (classic SDL ends at 1.2.15) with SDL12COMPAT_USE_GAME_CONTROLLERS on.
+int bindGameControllerLayer(const SDL_version* linked, const char* useGameControllers);
+// The table of this system's drivers (platform/padorder_*.cpp).
+const int* bindDriverPadButtons();
+// The table for the pad as the SDL the program runs on numbers it.
+const int* bindPadButtons();
 // How far the left stick must lean (of 32767) before it counts as a direction.
 enum { BIND_PAD_DEAD_ZONE = 16384 };
 // What a game controller reads: a button (0/1), hat 0 (SDL_HAT_* bits, 0 without a hat), an axis
@@ -27,6 +38,7 @@ struct BindPad {
     int (*button)(int);
     int (*hat)();
     int (*axis)(int);
+    const int* buttons = bind_pad_buttons; // the button of each logical key, -1 for none
 };
 
 // A window a person looks at: any driver the player named in SDL_VIDEODRIVER, otherwise none of
@@ -39,14 +51,16 @@ void bindKeysFromKeyboard(const Uint8* keys, int raw[CNTRL_KEYS]);
 int bindAltReturn(const Uint8* keys);
 // Raw state of the logical keys from a button reader (any listed button down).
 void bindKeysFromButtons(int (*button)(int), int raw[CNTRL_KEYS]);
-// Raw state of the logical keys from a game controller: its buttons, and the directions from the
-// d-pad's buttons, hat 0 or the left stick.
+// Raw state of the logical keys from a pad: its buttons as its table says, and the directions from
+// the d-pad's buttons, hat 0 or the left stick.
 void bindKeysFromPad(const BindPad& pad, int raw[CNTRL_KEYS]);
-// The same from an open SDL joystick; every key up without one (null).
+// The same from an open SDL joystick in the table of bindPadButtons(); every key up without one
+// (null).
 void bindKeysFromGamepad(SDL_Joystick* joystick, int raw[CNTRL_KEYS]);
 // The handheld build's pad: the family's buttons or a game controller, as the build chose
-// (QUORIX_HANDHELD_PAD, one file of platform/handheld_pad/).
-void bindSampleHandheldPad(int raw[CNTRL_KEYS]);
+// (QUORIX_HANDHELD_PAD, one file of platform/handheld_pad/); the second also takes the keyboard's
+// keys (SDL's keyboard state array).
+void bindSampleHandheldPad(const Uint8* keys, int raw[CNTRL_KEYS]);
 // The handheld's way out: change to "/usr/gp2x" and replace the process with its menu program.
 // Returns only when that failed.
 void bindStartHandheldMenu();

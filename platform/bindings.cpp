@@ -73,6 +73,41 @@ const int bind_pad_buttons[CNTRL_KEYS] = {
     8,  // volup: right stick pressed
 };
 
+// A pad as the drivers number it when no game-controller layer stands between: an Xbox pad's
+// buttons in the device's own order, which most other pads of its shape copy. Its d-pad is hat 0
+// and gives no button.
+const int bind_pad_linux_buttons[CNTRL_KEYS] = {
+    -1, -1, -1, -1, // up, right, down, left: the hat
+    3,              // y: Y (north)
+    0,              // b: A (south)
+    1,              // x: B (east)
+    2,              // a: X (west)
+    4,              // l: LB
+    5,              // r: RB
+    7,              // start
+    6,              // select: back
+    9,              // voldown: left stick pressed (8 is guide)
+    10,             // volup: right stick pressed
+};
+// winmm, classic SDL's driver on Windows, has no guide button: the sticks come right after start.
+const int bind_pad_winmm_buttons[CNTRL_KEYS] = {
+    -1, -1, -1, -1, 3, 0, 1, 2, 4, 5, 7, 6, 8, 9,
+};
+
+int bindGameControllerLayer(const SDL_version* linked, const char* useGameControllers) {
+    if (!linked || !useGameControllers) return 0;
+    const int version = SDL_VERSIONNUM(linked->major, linked->minor, linked->patch);
+    // sdl12-compat reads the variable as a number, as SDL 2 reads its hints.
+    return version >= SDL_VERSIONNUM(1, 2, 50) && std::atoi(useGameControllers) != 0 ? 1 : 0;
+}
+
+const int* bindPadButtons() {
+    return bindGameControllerLayer(SDL_Linked_Version(),
+                                   std::getenv("SDL12COMPAT_USE_GAME_CONTROLLERS"))
+               ? bind_pad_buttons
+               : bindDriverPadButtons();
+}
+
 void bindKeysFromKeyboard(const Uint8* keys, int raw[CNTRL_KEYS]) {
     for (int i = 0; i < CNTRL_KEYS; i++)
         raw[i] = keys && keys[bind_desktop_keys[i]] ? 1 : 0;
@@ -99,7 +134,7 @@ void bindKeysFromButtons(int (*button)(int), int raw[CNTRL_KEYS]) {
 void bindKeysFromPad(const BindPad& pad, int raw[CNTRL_KEYS]) {
     enum { UP, RIGHT, DOWN, LEFT };
     for (int i = 0; i < CNTRL_KEYS; i++)
-        raw[i] = pad.button(bind_pad_buttons[i]) ? 1 : 0;
+        raw[i] = pad.buttons[i] >= 0 && pad.button(pad.buttons[i]) ? 1 : 0;
     const int hat = pad.hat();
     const int x = pad.axis(0), y = pad.axis(1);
     if ((hat & SDL_HAT_UP) || y < -BIND_PAD_DEAD_ZONE) raw[UP] = 1;
@@ -129,7 +164,7 @@ void bindKeysFromGamepad(SDL_Joystick* joystick, int raw[CNTRL_KEYS]) {
         return;
     }
     pad_joystick = joystick;
-    bindKeysFromPad({padButton, padHat, padAxis}, raw);
+    bindKeysFromPad({padButton, padHat, padAxis, bindPadButtons()}, raw);
 }
 
 int bindIsDisplayDriver(const char* driver) {

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 SDL_Surface* gfx_screen = nullptr;
@@ -52,8 +53,20 @@ static bool gfxDriverAccepted() {
     return false;
 }
 
+// sdl12-compat (SDL 1.2 on SDL 2) scales a full screen smoothly unless told otherwise, which blurs
+// every pixel, and numbers a pad's buttons as its device does unless its game-controller layer is
+// on. It reads both when SDL starts; what the player set stays, and classic SDL reads neither.
+static void gfxAskSdl12Compat() {
+    // putenv keeps the string itself (POSIX) or copies it (Windows): both live for the run.
+    static char scale[] = "SDL12COMPAT_SCALE_METHOD=nearest";
+    static char controllers[] = "SDL12COMPAT_USE_GAME_CONTROLLERS=1";
+    if (!std::getenv("SDL12COMPAT_SCALE_METHOD")) putenv(scale);
+    if (!std::getenv("SDL12COMPAT_USE_GAME_CONTROLLERS")) putenv(controllers);
+}
+
 void gfxInit(int width, int height, int bpp, int fullscreen, int rate) {
     gfx_screen = nullptr;
+    gfxAskSdl12Compat();
     if (SDL_Init(SDL_INIT_TIMER | SDL_INIT_AUDIO | SDL_INIT_VIDEO | SDL_INIT_JOYSTICK) < 0)
         std::fprintf(stderr, "Could not initialize SDL: %s.\n", SDL_GetError());
     // One manager for the whole run, never freed. It counts from SDL's clock, started above.

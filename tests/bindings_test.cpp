@@ -1,8 +1,11 @@
-// The standard game controller's table: every button, hat direction and stick direction to the
-// logical keys, the stick's dead zone, and no pad at all.
+// The pad's tables: every button of a standard game controller and of a pad in its drivers' own
+// order, hat and stick directions to the logical keys, the stick's dead zone, which table the SDL
+// in use asks for, and no pad at all.
 #include "platform/binding_common.h"
 
+#include <cstdlib>
 #include <gtest/gtest.h>
+#include <initializer_list>
 #include <set>
 
 namespace {
@@ -21,9 +24,9 @@ int fakeAxis(int n) {
     return n >= 0 && n < 6 ? axes[n] : 0;
 }
 
-std::set<int> keysDown() {
+std::set<int> keysDown(const int* table = bind_pad_buttons) {
     int raw[CNTRL_KEYS];
-    bindKeysFromPad({fakeButton, fakeHat, fakeAxis}, raw);
+    bindKeysFromPad({fakeButton, fakeHat, fakeAxis, table}, raw);
     std::set<int> keys;
     for (int k = 0; k < CNTRL_KEYS; k++) {
         EXPECT_TRUE(raw[k] == 0 || raw[k] == 1) << k;
@@ -40,42 +43,139 @@ void reset() {
 }
 } // namespace
 
-TEST(GamepadBinding, EveryButtonGivesItsKey) {
-    // SDL 2's game-controller order; guide (5) and the buttons of newer pads (15 on) give nothing.
-    const struct {
-        int button;
-        std::set<int> keys;
-        const char* name;
-    } table[] = {
-        {0, {B}, "A (south)"},
-        {1, {X}, "B (east)"},
-        {2, {A}, "X (west)"},
-        {3, {Y}, "Y (north)"},
-        {4, {SELECT}, "back"},
-        {5, {}, "guide"},
-        {6, {START}, "start"},
-        {7, {VOLDOWN}, "left stick"},
-        {8, {VOLUP}, "right stick"},
-        {9, {L}, "left shoulder"},
-        {10, {R}, "right shoulder"},
-        {11, {UP}, "d-pad up"},
-        {12, {DOWN}, "d-pad down"},
-        {13, {LEFT}, "d-pad left"},
-        {14, {RIGHT}, "d-pad right"},
-        {15, {}, "misc"},
-        {16, {}, "paddle 1"},
-        {20, {}, "touchpad"},
-    };
-    for (const auto& row : table) {
+// SDL 2's SDL_GameControllerButton, as SDL_gamecontroller.h numbers it: what sdl12-compat's
+// game-controller layer reports as SDL 1.2 button numbers.
+enum SdlGameControllerButton {
+    SDL_CONTROLLER_BUTTON_A,
+    SDL_CONTROLLER_BUTTON_B,
+    SDL_CONTROLLER_BUTTON_X,
+    SDL_CONTROLLER_BUTTON_Y,
+    SDL_CONTROLLER_BUTTON_BACK,
+    SDL_CONTROLLER_BUTTON_GUIDE,
+    SDL_CONTROLLER_BUTTON_START,
+    SDL_CONTROLLER_BUTTON_LEFTSTICK,
+    SDL_CONTROLLER_BUTTON_RIGHTSTICK,
+    SDL_CONTROLLER_BUTTON_LEFTSHOULDER,
+    SDL_CONTROLLER_BUTTON_RIGHTSHOULDER,
+    SDL_CONTROLLER_BUTTON_DPAD_UP,
+    SDL_CONTROLLER_BUTTON_DPAD_DOWN,
+    SDL_CONTROLLER_BUTTON_DPAD_LEFT,
+    SDL_CONTROLLER_BUTTON_DPAD_RIGHT,
+    SDL_CONTROLLER_BUTTON_MISC1,
+    SDL_CONTROLLER_BUTTON_PADDLE1,
+    SDL_CONTROLLER_BUTTON_PADDLE2,
+    SDL_CONTROLLER_BUTTON_PADDLE3,
+    SDL_CONTROLLER_BUTTON_PADDLE4,
+    SDL_CONTROLLER_BUTTON_TOUCHPAD,
+    SDL_CONTROLLER_BUTTON_MAX
+};
+
+struct ButtonRow {
+    int button;
+    std::set<int> keys;
+    const char* name;
+};
+
+void expectButtons(const int* table, std::initializer_list<ButtonRow> rows, const char* order) {
+    for (const auto& row : rows) {
         reset();
         down = {row.button};
-        EXPECT_EQ(keysDown(), row.keys) << row.name;
+        EXPECT_EQ(keysDown(table), row.keys) << order << ": " << row.name;
     }
     reset();
-    EXPECT_EQ(keysDown(), std::set<int>{});
-    // Every logical key has a button, and no button two keys.
-    std::set<int> buttons(std::begin(bind_pad_buttons), std::end(bind_pad_buttons));
-    EXPECT_EQ(buttons.size(), size_t(CNTRL_KEYS));
+    EXPECT_EQ(keysDown(table), std::set<int>{}) << order;
+    // No button gives two keys.
+    std::set<int> buttons;
+    for (int k = 0; k < CNTRL_KEYS; k++)
+        if (table[k] >= 0) {
+            EXPECT_TRUE(buttons.insert(table[k]).second) << order << ": " << table[k];
+        }
+}
+
+TEST(GamepadBinding, EveryButtonOfAGameControllerGivesItsKey) {
+    // Guide and the buttons of newer pads give nothing.
+    expectButtons(bind_pad_buttons,
+                  {
+                      {SDL_CONTROLLER_BUTTON_A, {B}, "A (south)"},
+                      {SDL_CONTROLLER_BUTTON_B, {X}, "B (east)"},
+                      {SDL_CONTROLLER_BUTTON_X, {A}, "X (west)"},
+                      {SDL_CONTROLLER_BUTTON_Y, {Y}, "Y (north)"},
+                      {SDL_CONTROLLER_BUTTON_BACK, {SELECT}, "back"},
+                      {SDL_CONTROLLER_BUTTON_GUIDE, {}, "guide"},
+                      {SDL_CONTROLLER_BUTTON_START, {START}, "start"},
+                      {SDL_CONTROLLER_BUTTON_LEFTSTICK, {VOLDOWN}, "left stick"},
+                      {SDL_CONTROLLER_BUTTON_RIGHTSTICK, {VOLUP}, "right stick"},
+                      {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, {L}, "left shoulder"},
+                      {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, {R}, "right shoulder"},
+                      {SDL_CONTROLLER_BUTTON_DPAD_UP, {UP}, "d-pad up"},
+                      {SDL_CONTROLLER_BUTTON_DPAD_DOWN, {DOWN}, "d-pad down"},
+                      {SDL_CONTROLLER_BUTTON_DPAD_LEFT, {LEFT}, "d-pad left"},
+                      {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, {RIGHT}, "d-pad right"},
+                      {SDL_CONTROLLER_BUTTON_MISC1, {}, "misc"},
+                      {SDL_CONTROLLER_BUTTON_PADDLE1, {}, "paddle 1"},
+                      {SDL_CONTROLLER_BUTTON_TOUCHPAD, {}, "touchpad"},
+                      {SDL_CONTROLLER_BUTTON_MAX, {}, "beyond"},
+                  },
+                  "game controller");
+    // Every logical key has a button.
+    for (int k = 0; k < CNTRL_KEYS; k++)
+        EXPECT_GE(bind_pad_buttons[k], 0) << k;
+}
+
+TEST(GamepadBinding, AnXboxPadInItsDriversOrderGivesTheSameKeys) {
+    // The d-pad is the hat there (the next test); the buttons after the sticks give nothing.
+    expectButtons(bind_pad_linux_buttons,
+                  {{0, {B}, "A"}, {1, {X}, "B"}, {2, {A}, "X"}, {3, {Y}, "Y"}, {4, {L}, "LB"},
+                   {5, {R}, "RB"}, {6, {SELECT}, "back"}, {7, {START}, "start"}, {8, {}, "guide"},
+                   {9, {VOLDOWN}, "left stick"}, {10, {VOLUP}, "right stick"}, {11, {}, "beyond"}},
+                  "Linux");
+    expectButtons(bind_pad_winmm_buttons,
+                  {{0, {B}, "A"}, {1, {X}, "B"}, {2, {A}, "X"}, {3, {Y}, "Y"}, {4, {L}, "LB"},
+                   {5, {R}, "RB"}, {6, {SELECT}, "back"}, {7, {START}, "start"},
+                   {8, {VOLDOWN}, "left stick"}, {9, {VOLUP}, "right stick"}, {10, {}, "beyond"}},
+                  "winmm");
+    // A button that does not exist is never asked for.
+    for (const int* table : {bind_pad_linux_buttons, bind_pad_winmm_buttons}) {
+        reset();
+        int raw[CNTRL_KEYS];
+        bindKeysFromPad({[](int n) {
+                             if (n < 0) ADD_FAILURE() << "asked for button " << n;
+                             return 0;
+                         },
+                         fakeHat, fakeAxis, table},
+                        raw);
+    }
+}
+
+TEST(GamepadBinding, TheGameControllerTableOnlyWhereSdl12CompatsLayerNumbersThePad) {
+    const struct {
+        SDL_version linked;
+        const char* variable;
+        int layer;
+    } table[] = {
+        {{1, 2, 15}, "1", 0},  // classic SDL 1.2 ignores the variable
+        {{1, 2, 49}, "1", 0},  // sdl12-compat before its game-controller layer
+        {{1, 2, 50}, "1", 1},
+        {{1, 2, 76}, "1", 1},
+        {{1, 3, 0}, "1", 1},
+        {{1, 2, 76}, "2", 1},
+        {{1, 2, 76}, "0", 0},  // the player turned it off: SDL 2's plain joystick, the driver's order
+        {{1, 2, 76}, "", 0},
+        {{1, 2, 76}, "true", 0}, // sdl12-compat reads a number
+        {{1, 2, 76}, nullptr, 0},
+    };
+    for (const auto& row : table)
+        EXPECT_EQ(bindGameControllerLayer(&row.linked, row.variable), row.layer)
+            << int(row.linked.major) << "." << int(row.linked.minor) << "." << int(row.linked.patch)
+            << " " << (row.variable ? row.variable : "unset");
+    EXPECT_EQ(bindGameControllerLayer(nullptr, "1"), 0);
+    // The SDL this test runs on.
+    const SDL_version* linked = SDL_Linked_Version();
+    setenv("SDL12COMPAT_USE_GAME_CONTROLLERS", "1", 1);
+    EXPECT_EQ(bindPadButtons(), linked->patch >= 50 ? bind_pad_buttons : bindDriverPadButtons());
+    setenv("SDL12COMPAT_USE_GAME_CONTROLLERS", "0", 1);
+    EXPECT_EQ(bindPadButtons(), bindDriverPadButtons());
+    unsetenv("SDL12COMPAT_USE_GAME_CONTROLLERS");
 }
 
 TEST(GamepadBinding, HatAndLeftStickGiveDirectionsDiagonalsBoth) {
@@ -117,7 +217,9 @@ TEST(GamepadBinding, HatAndLeftStickGiveDirectionsDiagonalsBoth) {
         axes[1] = row.y;
         // The right stick and the triggers are not directions.
         axes[2] = axes[3] = axes[4] = axes[5] = M;
-        EXPECT_EQ(keysDown(), row.keys) << "hat " << row.hat << " x " << row.x << " y " << row.y;
+        for (const int* buttons : {bind_pad_buttons, bind_pad_linux_buttons, bind_pad_winmm_buttons})
+            EXPECT_EQ(keysDown(buttons), row.keys)
+                << "hat " << row.hat << " x " << row.x << " y " << row.y;
     }
 }
 

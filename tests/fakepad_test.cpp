@@ -125,3 +125,39 @@ TEST_F(FakepadTest, TimesCountFromTheScriptsArrival) {
     usleep(3000);
     EXPECT_EQ(buttons(j), 0u);
 }
+
+TEST_F(FakepadTest, NamedButtonsAreNumberedAsTheRealDriverWould) {
+    SDL_Joystick* j = open(0);
+    const struct {
+        const char* name;
+        int controller, driver; // button, or in the driver's order -(hat 0's direction)
+    } table[] = {
+        {"south", 0, 0},      {"east", 1, 1},          {"west", 2, 2},
+        {"north", 3, 3},      {"back", 4, 6},          {"guide", 5, 8},
+        {"start", 6, 7},      {"lstick", 7, 9},        {"rstick", 8, 10},
+        {"lshoulder", 9, 4},  {"rshoulder", 10, 5},    {"dpad-up", 11, -SDL_HAT_UP},
+        {"dpad-down", 12, -SDL_HAT_DOWN}, {"dpad-left", 13, -SDL_HAT_LEFT},
+        {"dpad-right", 14, -SDL_HAT_RIGHT},
+    };
+    for (const char* order : {"controller", "driver"}) {
+        setenv("QUORIX_FAKEPAD_ORDER", order, 1);
+        for (const auto& row : table) {
+            write(std::string("0 ") + row.name + "\n");
+            usleep(3000);
+            const int want = order[0] == 'c' ? row.controller : row.driver;
+            EXPECT_EQ(buttons(j), want >= 0 ? 1u << want : 0u) << order << " " << row.name;
+            EXPECT_EQ(hat(j, 0), want >= 0 ? SDL_HAT_CENTERED : -want) << order << " " << row.name;
+        }
+    }
+    // Unnamed, the order is the SDL's that the stand-in is loaded with: sdl12-compat's
+    // game-controller layer from 1.2.50 on when asked for, the kernel's otherwise.
+    unsetenv("QUORIX_FAKEPAD_ORDER");
+    const bool compat = SDL_Linked_Version()->patch >= 50;
+    for (const char* use : {"1", "0"}) {
+        setenv("SDL12COMPAT_USE_GAME_CONTROLLERS", use, 1);
+        write(std::string("0 start\n# ") + use + "\n");
+        usleep(3000);
+        EXPECT_EQ(buttons(j), compat && use[0] == '1' ? 1u << 6 : 1u << 7) << use;
+    }
+    unsetenv("SDL12COMPAT_USE_GAME_CONTROLLERS");
+}

@@ -43,6 +43,26 @@ void openDummyScreen(const char* audio = "dummy") {
 
 } // namespace
 
+// sdl12-compat reads its variables when SDL starts: the program sets them first, and only where the
+// player has not.
+TEST(StartupTest, SdlStartsWithSharpScalingAndGameControllersUnlessThePlayerChoseOtherwise) {
+    unsetenv("SDL12COMPAT_USE_GAME_CONTROLLERS");
+    setenv("SDL12COMPAT_SCALE_METHOD", "linear", 1);
+    openDummyScreen();
+    ASSERT_NE(std::getenv("SDL12COMPAT_USE_GAME_CONTROLLERS"), nullptr);
+    EXPECT_STREQ(std::getenv("SDL12COMPAT_USE_GAME_CONTROLLERS"), "1");
+    EXPECT_STREQ(std::getenv("SDL12COMPAT_SCALE_METHOD"), "linear");
+    SDL_Quit();
+
+    unsetenv("SDL12COMPAT_SCALE_METHOD");
+    setenv("SDL12COMPAT_USE_GAME_CONTROLLERS", "0", 1);
+    openDummyScreen();
+    ASSERT_NE(std::getenv("SDL12COMPAT_SCALE_METHOD"), nullptr);
+    EXPECT_STREQ(std::getenv("SDL12COMPAT_SCALE_METHOD"), "nearest");
+    EXPECT_STREQ(std::getenv("SDL12COMPAT_USE_GAME_CONTROLLERS"), "0");
+    SDL_Quit();
+}
+
 // No video driver that works: one that does not exist, or X without a display. The window icon is
 // set before the mode, so with it present it must be left alone too.
 TEST(StartupTest, WithoutADisplayTheProgramSaysSoAndEndsWithStatusOne) {

@@ -2,7 +2,8 @@
 # The desktop game with a pad, in the real desktop build under Xvfb (1024 x 768 x 16), with a
 # window manager for SDL 2: the joystick stand-in (tests/support/fakepad.cpp) preloaded, no key pressed from the
 # main menu through New Game, both story pages, the galactic map and the fuel menu to the finish
-# of node 0 and back to the main menu, with the pad's face buttons, start, d-pad, hat and stick.
+# of node 0, paused and on, and back to the main menu, with the pad's face buttons, start, d-pad,
+# hat and stick, numbered as the SDL it runs on numbers them (classic SDL or sdl12-compat).
 # Then the keyboard: Alt+Return gives a window and full screen again (the window manager's state,
 # or the window of its own that classic SDL covers the screen with), and Space accepts where D
 # does, out through the goodbye screen with status 0.
@@ -27,7 +28,12 @@ done
 # its window the keyboard's focus as a window manager would give it.
 sdl=$(ldd ./quorix-desktop 2>/dev/null | awk '/libSDL-1.2/ { print $3 }')
 [ -f "$sdl" ] || fail "quorix-desktop loads no SDL 1.2"
+# The stand-in numbers its buttons as the real driver would under this SDL: in SDL 2's
+# game-controller order under sdl12-compat, which the game asks for, in the kernel's order under
+# classic SDL. The script names buttons, so the same presses play either.
+order="the kernel driver's"
 if grep -q SDL12COMPAT_ "$sdl"; then
+  order="the game-controller"
   evilwm -fn fixed >"$work/wm.txt" 2>&1 &
   for _ in $(seq 1 $((WAIT * 10))); do
     xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
@@ -81,24 +87,25 @@ sleep 1
 full_screen || fail "the game did not start full screen"
 shot "01-main-menu"
 # The directions from the d-pad, the hat and the stick; south accepts; east says no.
-press_until pad:b13 "New Game chosen (d-pad left)" menu_on "$underline_new_game"
-press_until pad:b0 "the new-game question" asking
-press_until pad:b1 "no to the question (east)" menu_on "$underline_new_game"
-press_until pad:b0 "the new-game question again" asking
+press_until pad:dpad-left "New Game chosen (d-pad left)" menu_on "$underline_new_game"
+press_until pad:south "the new-game question" asking
+press_until pad:east "no to the question (east)" menu_on "$underline_new_game"
+press_until pad:south "the new-game question again" asking
 press_until pad:hat=l "Yes chosen (hat left)" asking_yes
-press_until pad:b0 "the first story page" page_welcome
-press_until pad:b0 "the second story page" page_further
-press_until pad:b0 "the galactic map" on_map
-press_until pad:b0 "the fuel menu of node 0" in_fuel_menu
+press_until pad:south "the first story page" page_welcome
+press_until pad:south "the second story page" page_further
+press_until pad:south "the galactic map" on_map
+press_until pad:south "the fuel menu of node 0" in_fuel_menu
 shot "02-fuel-menu"
-press_until pad:b0 "the race" racing
-# South held through the countdown and along the corridor to the finish.
-pad_hold b0
+press_until pad:south "the race" racing
+press_until pad:start "the pause (start)" paused
+# South goes on, held through the countdown and along the corridor to the finish.
+pad_hold south
 await "the finish screen" finished
 pad_hold
 shot "03-finished"
-press_until pad:b0 "the galactic map after the run" on_map
-press_until pad:b6 "the main menu (start)" menu_on "$underline_continue"
+press_until pad:south "the galactic map after the run" on_map
+press_until pad:start "the main menu (start)" menu_on "$underline_continue"
 press_until pad:a0=32767 "Credits chosen (stick right)" menu_on "$underline_credits"
 IFS=/ read -r done _ < <(sed -n '2s/^#//; 2s/\r$//p' game/.sav)
 [ "$done" = 1 ] || fail "node 0 is not saved as completed"
@@ -119,5 +126,5 @@ press_until space "the goodbye screen" goodbye
 leave_goodbye space
 grep -q 'quorix fakepad' err.txt && fail "the pad's script was refused: $(grep 'quorix fakepad' err.txt)"
 
-echo "PASS: screenshots in $out_dir"
+echo "PASS: the pad in $order order; screenshots in $out_dir"
 exit 0

@@ -15,13 +15,23 @@
 // From MS milliseconds after the script was read, the pad is as the tokens say, until the line
 // with the next time; after the last line its state holds. Before the first line's time, and with
 // no script, everything is up, centred and at rest. Times go up from line to line. Tokens:
-//   bN      button N down (0-23)
+//   bN      button N down (0-23), as the pad reports it
+//   NAME    a button by its place on an Xbox-shaped pad, numbered as the real driver would (below):
+//           south, east, west, north, lshoulder, rshoulder, back, start, guide, lstick, rstick,
+//           dpad-up, dpad-down, dpad-left, dpad-right
 //   hat=D   hat 0 leaning D: one or two of u, d, l, r ("ur" is up and right); hat=c is centred
 //   aN=V    axis N at V (0-5, -32768 to 32767)
 //   gone    the pad is unplugged: every button up, the hat centred, the axes at 0 (as SDL 2 leaves
 //           a pad that went away), whatever else the line says
 // A line with no token is everything up. Empty lines and lines starting with # are skipped; a
 // line that cannot be read is reported on standard error and skipped.
+//
+// A real pad's numbers depend on what reads it. sdl12-compat's game-controller layer (an SDL 1.2 of
+// 1.2.50 or later with SDL12COMPAT_USE_GAME_CONTROLLERS on) numbers it in SDL 2's game-controller
+// order, d-pad as buttons 11-14. Otherwise the kernel's driver numbers it: A 0, B 1, X 2, Y 3, LB 4,
+// RB 5, back 6, start 7, guide 8, the sticks 9 and 10, and the d-pad is hat 0. The stand-in speaks
+// the order of the SDL it is loaded into, or the one QUORIX_FAKEPAD_ORDER names (controller or
+// driver); names are read in it when a script is read.
 //
 // The script is read again whenever it changes (another file, size or time), and its times then
 // count from that moment: a test presses a button by writing "0 b0" and "150" as a new script, and
@@ -100,6 +110,48 @@ bool readNumber(const char*& p, long lo, long hi, long& out) {
     return true;
 }
 
+// True when the pad is read through sdl12-compat's game-controller layer.
+bool controllerOrder() {
+    const char* order = getenv("QUORIX_FAKEPAD_ORDER");
+    if (order && strcmp(order, "controller") == 0) return true;
+    if (order && strcmp(order, "driver") == 0) return false;
+    struct Version {
+        unsigned char major, minor, patch;
+    };
+    auto linked = reinterpret_cast<const Version* (*)(void)>(dlsym(RTLD_DEFAULT, "SDL_Linked_Version"));
+    const Version* v = linked ? linked() : nullptr;
+    const char* use = getenv("SDL12COMPAT_USE_GAME_CONTROLLERS");
+    return v && (v->major * 1000 + v->minor * 100 + v->patch) >= 1250 && use && atoi(use) != 0;
+}
+
+// A named button into the state; false for a name it does not know.
+bool readNamedButton(const char* name, PadState& s) {
+    static const struct {
+        const char* name;
+        int controller, driver; // button, or in the driver's order -(hat bits)
+    } names[] = {
+        {"south", 0, 0},          {"east", 1, 1},
+        {"west", 2, 2},           {"north", 3, 3},
+        {"back", 4, 6},           {"guide", 5, 8},
+        {"start", 6, 7},          {"lstick", 7, 9},
+        {"rstick", 8, 10},        {"lshoulder", 9, 4},
+        {"rshoulder", 10, 5},     {"dpad-up", 11, -HAT_UP},
+        {"dpad-down", 12, -HAT_DOWN}, {"dpad-left", 13, -HAT_LEFT},
+        {"dpad-right", 14, -HAT_RIGHT},
+    };
+    const bool controller = controllerOrder();
+    for (const auto& n : names) {
+        if (strcmp(n.name, name) != 0) continue;
+        const int b = controller ? n.controller : n.driver;
+        if (b >= 0)
+            s.buttons |= 1u << b;
+        else
+            s.hat |= -b;
+        return true;
+    }
+    return false;
+}
+
 // One token into the state; false when it cannot be read.
 bool readToken(const char* t, size_t n, PadState& s, bool& gone) {
     char token[64];
@@ -112,6 +164,7 @@ bool readToken(const char* t, size_t n, PadState& s, bool& gone) {
         gone = true;
         return true;
     }
+    if (readNamedButton(token, s)) return true;
     if (*p == 'b') {
         p++;
         if (!readNumber(p, 0, BUTTONS - 1, a) || *p) return false;
