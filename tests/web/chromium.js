@@ -38,7 +38,7 @@ async function launch(extraArgs) {
   const args = ['--headless', '--disable-gpu', '--disable-background-networking',
                 '--disable-component-update', '--disable-sync', '--no-first-run',
                 '--user-data-dir=' + profile, '--remote-debugging-pipe',
-                '--autoplay-policy=no-user-gesture-required', '--window-size=1100,900'];
+                '--window-size=1100,900'];
   // Chromium refuses to run as root inside its sandbox.
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
   if (extraArgs) args.push(...extraArgs);
