@@ -57,6 +57,27 @@ mergeInto(LibraryManager.library, {
     if (Module['onFrame']) Module['onFrame']();
   },
 
+  // The game's clock: the page's, stopped while the page is hidden. A hidden tab gets a timer a
+  // second at best; the game waits for it to be shown again, and its race clock does not run on.
+  $quorixPage: {hidden: 0, since: 0, watching: false},
+  quorix_clock__deps: ['$quorixPage'],
+  quorix_clock: function() {
+    var now = performance.now();
+    if (!quorixPage.watching && typeof document == 'object' && document.addEventListener) {
+      quorixPage.watching = true;
+      if (document.hidden) quorixPage.since = now;
+      document.addEventListener('visibilitychange', function() {
+        var t = performance.now();
+        if (document.hidden) quorixPage.since = t;
+        else if (quorixPage.since) quorixPage.hidden += t - quorixPage.since, quorixPage.since = 0;
+      });
+    }
+    return (quorixPage.since || now) - quorixPage.hidden;
+  },
+  quorix_page_hidden: function() {
+    return typeof document == 'object' && document.hidden ? 1 : 0;
+  },
+
   // SDL_Quit without emscripten's word on standard output, where the replay tool's line goes.
   SDL_Quit__deps: ['SDL_AudioQuit'],
   SDL_Quit: function() {

@@ -110,6 +110,16 @@ async function main() {
     await pressUntil(page, 'd', 'racing');
     await cr.sleep(1500);
     await cr.screenshot(page, path.join(shots, '04-race.png'));
+    // A hidden page waits, as if paused, and goes on when it is shown again.
+    const hide = on => `Object.defineProperty(document, 'hidden', {value: ${on}, configurable: true});
+                        document.dispatchEvent(new Event('visibilitychange'));`;
+    await cr.evaluate(page, hide(true));
+    await cr.sleep(300);
+    const hiddenAt = await cr.evaluate(page, 'Module.frames');
+    await cr.sleep(1500);
+    if (await cr.evaluate(page, 'Module.frames') !== hiddenAt) throw new Error('the game ran on while hidden');
+    await cr.evaluate(page, hide(false));
+    await cr.until(page, `Module.frames > ${hiddenAt} + 30 && ` + SCREENS.racing, 'the race going on', 5000);
     await pressUntil(page, 'Return', 'paused');
     await cr.screenshot(page, path.join(shots, '05-pause.png'));
     // Written back to IndexedDB by now (at the first frame after the save).
