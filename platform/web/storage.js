@@ -91,8 +91,10 @@ Module['preRun'].push(function quorixLoadSaves() {
     // Copies of files a new version no longer ships, unless the player changed them.
     Object.keys(before).forEach(function(rel) {
       var mine = '/quorix/' + rel;
-      if (now[rel] === undefined && exists(mine) && fingerprint(FS.readFile(mine)) === before[rel])
-        FS.unlink(mine);
+      try {
+        if (now[rel] === undefined && exists(mine) && fingerprint(FS.readFile(mine)) === before[rel])
+          FS.unlink(mine);
+      } catch (e) {}
     });
     FS.writeFile(manifestPath, JSON.stringify(now));
   }
