@@ -159,12 +159,14 @@ TEST_P(Noted, TheRecordingReplaysToTheLineWrittenWithIt) {
     const TestToolRun verify = replayTool("--verify '" + level + "' run.rec");
     EXPECT_EQ(verify.out, line + "\n");
     EXPECT_EQ(verify.status, c.state == STATE_FINISHED ? 0 : 1) << verify.err;
-    // On the same map with one setting changed it is refused before it is played.
+    // On the same map with one setting changed it is refused before it is played; the run names
+    // no map, so that may be another map as well.
     testWriteFile("edited.dat", testReadFile(level) + "[Editor]\r\neditable=1\r\n");
     const TestToolRun edited = replayTool("--verify edited.dat run.rec");
     EXPECT_EQ(edited.status, 1);
     EXPECT_EQ(edited.out, "");
-    EXPECT_NE(edited.err.find("made for another version of this map"), std::string::npos)
+    EXPECT_NE(edited.err.find("made for another map, or another version of this one"),
+              std::string::npos)
         << edited.err;
     recClear();
 }
