@@ -1,7 +1,7 @@
 // The value menu: the 2 x 2 minimum, the threshold ordering passes, limits and steps, the key
 // repeats, the name picker, and what leaving does: rename, resize, the cursor pulled inside.
 #include "campaign/sidequests.h"
-#include "editor/canvas.h"
+#include "editor/state.h"
 #include "editor/valuemenu.h"
 #include "race/level.h"
 #include "tests/fixtures/editor/editorsession.h"
@@ -96,8 +96,8 @@ TEST_F(ValueMenu, TimePageShowsTheStoredMillisecondsAsSeconds) {
     run();
     ASSERT_FALSE(frames.kept.empty());
     SDL_Surface* shown = frames.kept.rbegin()->second.get();
-    for (const char* text : {"Maximal: 256.0 seconds", "Bronze: 2.0 seconds",
-                             "Silver: 2.0 seconds", "Gold: 0.0 seconds"})
+    for (const char* text : {"Maximal: 256.0 seconds", "Bronze: 2.0 seconds", "Silver: 2.0 seconds",
+                             "Gold: 0.0 seconds"})
         EXPECT_GE(screentest::centredRow(shown, text), 0) << text;
     EXPECT_EQ(lvl.timeBronze, 2000);
     EXPECT_EQ(lvl.timeSilver, 1950);
