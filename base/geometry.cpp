@@ -3,6 +3,7 @@
 #include "base/geometry.h"
 #include "base/mathfn.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdint>
@@ -97,6 +98,67 @@ double geoSqrtLimit(double r) {
     while (s > 0 && std::sqrt(s) > r) s = std::nextafter(s, 0.0);
     while (std::sqrt(std::nextafter(s, HUGE_VAL)) <= r) s = std::nextafter(s, HUGE_VAL);
     return s;
+}
+
+namespace {
+
+uint64_t bitsOf(double v) {
+    uint64_t b;
+    std::memcpy(&b, &v, sizeof b);
+    return b;
+}
+
+double ofBits(uint64_t b) {
+    double v;
+    std::memcpy(&v, &b, sizeof v);
+    return v;
+}
+
+constexpr uint64_t MANTISSA = (uint64_t(1) << 52) - 1;
+constexpr uint64_t PLUS_INFINITY = 0x7ff0000000000000ULL;
+
+} // namespace
+
+GeoStepper::GeoStepper(double step) : step_(step) {}
+
+double GeoStepper::next(double v) {
+    const uint64_t b = bitsOf(v);
+    if (lo_ <= b && b <= hi_) return ofBits(b - k_);
+    const double r = v - step_;
+    learn(b, bitsOf(r));
+    return r;
+}
+
+void GeoStepper::learn(uint64_t from, uint64_t to) {
+    const uint64_t e = from >> 52; // with the sign bit: positive normal numbers only
+    if (e < 1 || e > 0x7fe) return;
+    const uint64_t bottom = e << 52, top = (e + 1) << 52; // the bits of 2^e and 2^(e+1)
+    if (to <= bottom || to >= top) return;
+    const uint64_t s = bitsOf(step_);
+    const uint64_t es = (s >> 52) & 0x7ff;
+    if (es < 1 || es > 0x7fe) return;
+    // c = step / ulp is the step's 53-bit mantissa shifted right by the difference of exponents;
+    // its fraction is exactly one half when the bits shifted out are 1 followed by zeros.
+    const int shift = static_cast<int>(e) - static_cast<int>(es);
+    if (shift > 60) return;
+    if (shift >= 1) {
+        const uint64_t mantissa = (s & MANTISSA) | (uint64_t(1) << 52);
+        const uint64_t out = mantissa & ((uint64_t(1) << shift) - 1);
+        if (out == uint64_t(1) << (shift - 1)) return;
+    }
+    const int64_t k = static_cast<int64_t>(from - to);
+    if (k == 0) return;
+    const int64_t low = static_cast<int64_t>(bottom), high = static_cast<int64_t>(top) - 1;
+    // v inside [2^e, 2^(e+1)), v - k ulps inside (2^e, 2^(e+1)).
+    lo_ = static_cast<uint64_t>(std::max(low, low + 1 + k));
+    hi_ = static_cast<uint64_t>(std::min(high, high - 1 + k));
+    k_ = static_cast<uint64_t>(k);
+}
+
+bool geoNotAbove(double a, double b) {
+    const uint64_t ba = bitsOf(a), bb = bitsOf(b);
+    if (ba <= PLUS_INFINITY && bb <= PLUS_INFINITY) return ba <= bb;
+    return a <= b;
 }
 
 double geoLineAngle(double a) {

@@ -1,6 +1,7 @@
 // Clamping, truncation, angle reduction and the overlap tests the race and the screens share.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 // The ten-digit constants the whole game uses for pi and 2 pi.
@@ -19,6 +20,29 @@ int geoRectCirclecoll(double rx, double ry, double rw, double rh, double cx, dou
 // for s >= 0 or NaN, sqrt(s) <= r holds exactly when s <= geoSqrtLimit(r), and the test needs no
 // square root (on a processor without floating point one costs some thousand instructions).
 double geoSqrtLimit(double r);
+
+// Repeats v - step for one fixed step, the same doubles as the subtraction but, on a processor
+// without floating point, mostly on the bits: within one binade [2^e, 2^(e+1)) every double is an
+// integer multiple of its ulp, and the exact difference is M - c ulps (c = step / ulp, the same
+// for every v there), so it rounds to M - k with the same k every time, unless c ends in exactly
+// one half (then the tie goes to the even neighbour, which alternates; such binades are left to
+// the subtraction). k is learnt from one real subtraction whose exact result lay inside the
+// binade (the rounded one does not touch its ends), and used while both v and v - k ulps lie
+// inside it, a ulp clear of its ends, so the exact difference, within half a ulp of v - k ulps,
+// is inside too.
+class GeoStepper {
+public:
+    explicit GeoStepper(double step);
+    double next(double v);
+
+private:
+    void learn(uint64_t from, uint64_t to);
+    double step_;
+    uint64_t lo_ = 1, hi_ = 0; // the bits of the v where k is known to hold
+    uint64_t k_ = 0;           // subtracted from the bits, modulo 2^64
+};
+// a <= b, on the bits where both are +0 to +infinity (they then order as their bits do).
+bool geoNotAbove(double a, double b);
 double geoLineAngle(double a);
 int geoSign(double x);
 double geoRoundV(double x);

@@ -3,6 +3,8 @@
 
 #include <climits>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <limits>
 
@@ -155,6 +157,36 @@ TEST(Geometry, SqrtLimitDecidesAsTheSquareRoot) {
     // A corner exactly at the radius still touches, one a hair beyond does not.
     EXPECT_EQ(geoRectCirclecoll(0, 0, 12, 12, -3, -4, 5), 1);
     EXPECT_EQ(geoRectCirclecoll(0, 0, 12, 12, -3, std::nextafter(-4.0, -5.0), 5), 0);
+}
+
+TEST(Geometry, StepperRepeatsTheSubtraction) {
+    // The back-off's steps, steps whose quotient by the ulp ends in one half in some binades
+    // (1 + 2^-52 from 2 up, 1 + 2^-51 from 4 up), whole and tiny steps; starts beside binade ends,
+    // in the game's range and outside it, where the stepper must subtract as it stands.
+    const double steps[] = {0.2, -0.2, 1 + 0x1p-52, -(1 + 0x1p-51), 0.1, 24.0, -1e-300, 3e-320};
+    const double starts[] = {0.0,   -0.0,      1e-310, 0.6,    4.0,     255.9,    256.0,
+                             719.3, 0x1p10 + 0x1p-42, 1e6,  -3.0,    0x1p53,   HUGE_VAL, NAN,
+                             std::nextafter(512.0, 0.0), 600.0000000000001};
+    for (double step : steps) {
+        for (double start : starts) {
+            GeoStepper stepper(step);
+            double plain = start, fast = start;
+            for (int n = 0; n < 6000; n++) {
+                plain -= step;
+                fast = stepper.next(fast);
+                uint64_t a, b;
+                std::memcpy(&a, &plain, sizeof a);
+                std::memcpy(&b, &fast, sizeof b);
+                ASSERT_EQ(a, b) << start << " - " << n + 1 << " x " << step;
+            }
+        }
+    }
+}
+
+TEST(Geometry, NotAboveOrdersAsTheComparison) {
+    const double values[] = {0.0, -0.0, 1e-310, 0.2, 1.0, 256.0, HUGE_VAL, -HUGE_VAL, -1.0, NAN};
+    for (double a : values)
+        for (double b : values) EXPECT_EQ(geoNotAbove(a, b), a <= b) << a << " " << b;
 }
 
 TEST(Geometry, SegmentsCrossWithinBothXRanges) {
