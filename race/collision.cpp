@@ -178,23 +178,55 @@ int gamePlayerInsideWall() {
     return colourOfCode(lvl.grid[i][j]) >= 0 ? 1 : 0;
 }
 
-int gamePlayerEnvColl() {
-    ScanWindow win;
-    if (!scanWindow(win)) return 0;
+namespace {
+
+// The last test of the contact that answered yes: a quarter (k 0 to 3) or the core disc (k 4).
+struct Touch {
+    int i = -1, j = -1, k = 0;
+};
+thread_local Touch lastTouch;
+
+int envColl(const ScanWindow& win) {
     const int gw = gameGridW(), gh = gameGridH();
     for (int i = win.i0; i < win.i1; i++) {
         for (int j = win.j0; j < win.j1; j++) {
             if (colourOfCode(lvl.grid[i][j]) < 0) continue;
             // Quarter order: the left half top to bottom, then the right half.
             const int freeCorners = cornersFree(i, j, gw, gh);
-            if (quartersWithinReach(i, j) &&
-                (cornerTouched(i, j, 0, freeCorners) || cornerTouched(i, j, 3, freeCorners) ||
-                 cornerTouched(i, j, 1, freeCorners) || cornerTouched(i, j, 2, freeCorners)))
-                return 1;
-            if (squaredToCentre(i, j) <= CORE_LIMIT) return 2;
+            if (quartersWithinReach(i, j))
+                for (int k : {0, 3, 1, 2})
+                    if (cornerTouched(i, j, k, freeCorners)) {
+                        lastTouch = {i, j, k};
+                        return 1;
+                    }
+            if (squaredToCentre(i, j) <= CORE_LIMIT) {
+                lastTouch = {i, j, 4};
+                return 2;
+            }
         }
     }
     return 0;
+}
+
+} // namespace
+
+int gamePlayerEnvColl() {
+    ScanWindow win;
+    return scanWindow(win) ? envColl(win) : 0;
+}
+
+int gamePlayerTouchesWall() {
+    const Touch t = lastTouch;
+    ScanWindow win;
+    if (!scanWindow(win)) return 0;
+    if (t.i >= 0 && win.i0 <= t.i && t.i < win.i1 && win.j0 <= t.j &&
+        t.j < win.j1 && colourOfCode(lvl.grid[t.i][t.j]) >= 0) {
+        const bool touched =
+            t.k == 4 ? squaredToCentre(t.i, t.j) <= CORE_LIMIT
+                     : cornerTouched(t.i, t.j, t.k, cornersFree(t.i, t.j, gameGridW(), gameGridH()));
+        if (touched) return 1;
+    }
+    return envColl(win) != 0 ? 1 : 0;
 }
 
 int gamePlayerSpeedUpColl() {

@@ -7,6 +7,12 @@ int gamePlayerEnvColl();
 // 1 when the ship's centre lies in a wall block of the grid. Every point of a block lies within
 // the reach of its core disc, so gamePlayerEnvColl is then certainly non-zero: a cheap test first.
 int gamePlayerInsideWall();
+// gamePlayerEnvColl() != 0 as 1 or 0, for the back-off's steps out of a wall's edge: the test of
+// the contact that last answered yes (a quarter or a core disc) is asked first. It is one of the
+// tests gamePlayerEnvColl reaches when its block is in the scan window and a wall, and the tests
+// before it can only answer sooner with another non-zero value, so when it still touches the
+// answer is non-zero either way; else the whole test.
+int gamePlayerTouchesWall();
 // 1 when corner k (0 top-left, 1 top-right, 2 bottom-right, 3 bottom-left) of the block in column
 // i, row j is rounded, else 0. The drawing uses the same rule, so what is seen is what is hit.
 int gameBlockCornerFree(int i, int j, int k);

@@ -33,12 +33,18 @@ int ticks() {
 // Pushes one axis back in 0.2-pixel steps until the ship is free, never behind where it was.
 // Returns 1 when the ship met a wall. A very fast ship can end deep in a thick wall, a step for
 // every 0.2 pixels of it: while its centre is inside a wall it cannot be free, and the full
-// contact test waits until it can. The steps and the comparisons are the same doubles done mostly
-// on their bits (base/geometry.h), thousands of them in a crash into a thick wall.
+// contact test waits until it can; in the wall's edge, what touched at the last step is asked
+// first (race/collision.h). The steps and the comparisons are the same doubles done mostly on
+// their bits (base/geometry.h), thousands of them in a crash into a thick wall.
 int backOff(double& pos, double old, int dir) {
     int hit = 0;
     GeoStepper back(dir * BACK_OFF);
-    while (dir != 0 && (gamePlayerInsideWall() || gamePlayerEnvColl() != 0)) {
+    bool edge = false; // the last contact test touched
+    while (dir != 0) {
+        if (!gamePlayerInsideWall()) {
+            edge = edge ? gamePlayerTouchesWall() != 0 : gamePlayerEnvColl() != 0;
+            if (!edge) break;
+        }
         hit = 1;
         pos = back.next(pos);
         if ((dir == 1 && geoNotAbove(pos, old)) || (dir == -1 && geoNotAbove(old, pos))) {

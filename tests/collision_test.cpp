@@ -150,6 +150,37 @@ TEST(Collision, OneCoinPerCallInScanOrder) {
     EXPECT_EQ(lvl.coinCount, 2);
 }
 
+TEST(Collision, TouchesWallAnswersAsTheContactTestAlongEveryPath) {
+    // The quick test remembers what touched last: paths along both axes, both ways, in steps of
+    // the back-off's size and of odd sizes, past every corner shape, the grid's edges and holes.
+    testSetGrid({"RRG/B", "R/GGB", "WRR/W", "/RBBW", "//R//"});
+    int touching = 0;
+    for (double step : {0.2, -0.2, 0.37, -1.3}) {
+        for (double across = -13.3; across < 5 * 24 + 13; across += 2.9) {
+            for (int axis = 0; axis < 2; axis++) {
+                for (double along = step > 0 ? -14 : 5 * 24 + 14; along > -15 && along < 5 * 24 + 15;
+                     along += step) {
+                    player.x = axis == 0 ? along : across;
+                    player.y = axis == 0 ? across : along;
+                    const int quick = gamePlayerTouchesWall();
+                    const int whole = gamePlayerEnvColl();
+                    ASSERT_EQ(quick, whole != 0 ? 1 : 0) << player.x << " " << player.y;
+                    touching += quick;
+                }
+            }
+        }
+    }
+    EXPECT_GT(touching, 10000);
+    // A remembered block that the grid has since lost, and a place outside the grid.
+    player.x = 30;
+    player.y = 30;
+    ASSERT_EQ(gamePlayerTouchesWall(), 1);
+    testSetGrid({"/////", "/////"});
+    EXPECT_EQ(gamePlayerTouchesWall(), 0);
+    player.x = -100;
+    EXPECT_EQ(gamePlayerTouchesWall(), 0);
+}
+
 TEST(Collision, ACentreInsideAWallBlockAlwaysTouches) {
     // Walls of every corner shape, grid edges and holes; positions on a fine uneven grid.
     testSetGrid({"RRG/B", "R/GGB", "WRR/W", "/RBBW"});
