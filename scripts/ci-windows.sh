@@ -34,6 +34,7 @@ bash scripts/install-missing.sh "${mingw[@]}" wine wine64 googletest dpkg-dev au
 
 # wine32 for the 32-bit build's runs: Debian's i386 packages beside the machine's own.
 wine32=0
+mkdir -p build-win
 if dpkg-query -W -f='${Status}' wine32:i386 2>/dev/null | grep -q "install ok installed"; then
   wine32=1
 else
@@ -42,10 +43,10 @@ else
   if { dpkg --print-foreign-architectures | grep -qx i386 || $sudo dpkg --add-architecture i386; } &&
     $sudo apt-get -o DPkg::Lock::Timeout=600 -q update >/dev/null &&
     $sudo env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 -q install -y \
-      --no-install-recommends wine32:i386 >"$root/build-win-wine32.log" 2>&1; then
+      --no-install-recommends wine32:i386 >"$root/build-win/wine32-install.log" 2>&1; then
     wine32=1
   else
-    tail -n 5 "$root/build-win-wine32.log" >&2 || true
+    tail -n 5 "$root/build-win/wine32-install.log" >&2 || true
     echo "ci-windows: wine32 cannot be installed here: the 32-bit build is built and checked, not run"
   fi
 fi

@@ -33,6 +33,7 @@ third_party_pick() {
 third_party_copy() {
   local name=$1 list=$2 source=$3 dest=$4 top unpacked=""
   [ -f "$list" ] || { echo "$name: no list of its files at $list" >&2; return 1; }
+  list=$(cd "$(dirname "$list")" && pwd)/$(basename "$list")
   if [ -d "$source" ]; then
     top=$(cd "$source" && pwd)
   elif [ -f "$source" ]; then
