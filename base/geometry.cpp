@@ -75,7 +75,23 @@ int geoRectCirclecoll(double rx, double ry, double rw, double rh, double cx, dou
     }
     double dx = cx - px;
     double dy = cy - py;
-    return std::sqrt(dx * dx + dy * dy) <= r ? 1 : 0;
+    // The race asks with one radius over and over: its limit is kept.
+    thread_local double lastR = 0, lastLimit = 0;
+    if (!(r == lastR)) {
+        lastLimit = geoSqrtLimit(r);
+        lastR = r;
+    }
+    return dx * dx + dy * dy <= lastLimit ? 1 : 0;
+}
+
+double geoSqrtLimit(double r) {
+    if (std::isnan(r)) return r;
+    if (r < 0) return -1; // no square root of s >= 0 is below 0 (sqrt(+0) is +0)
+    if (std::isinf(r)) return r;
+    double s = r * r;
+    while (s > 0 && std::sqrt(s) > r) s = std::nextafter(s, 0.0);
+    while (std::sqrt(std::nextafter(s, HUGE_VAL)) <= r) s = std::nextafter(s, HUGE_VAL);
+    return s;
 }
 
 double geoLineAngle(double a) {

@@ -15,6 +15,10 @@ double geoStandartAngle(double a);
 int geoRectcoll(double x1, double y1, double w1, double h1, double x2, double y2, double w2,
                 double h2);
 int geoRectCirclecoll(double rx, double ry, double rw, double rh, double cx, double cy, double r);
+// The largest s with sqrt(s) <= r. The square root is correctly rounded and so never decreases:
+// for s >= 0 or NaN, sqrt(s) <= r holds exactly when s <= geoSqrtLimit(r), and the test needs no
+// square root (on a processor without floating point one costs some thousand instructions).
+double geoSqrtLimit(double r);
 double geoLineAngle(double a);
 int geoSign(double x);
 double geoRoundV(double x);

@@ -22,6 +22,8 @@
 #include <cstdio>
 #include <iomanip>
 #include <sstream>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -40,6 +42,26 @@ struct GalaxyScreen {
 
 GalaxyScreen gm;
 std::string gm_path; // the returned level path; lives until the next call
+
+// The paths as drawn, in plane coordinates: their ends depend only on the nodes' places, so they
+// are found when the screen opens (and again should the graph differ from the one they were found
+// for), not every frame. The cursor's arrow likewise, for the two places it was found for.
+struct PathLine {
+    double x1, y1, x2, y2;
+};
+struct GraphLines {
+    std::vector<std::pair<int, int>> nodes; // the places they were found for
+    std::vector<std::vector<int>> paths;
+    std::vector<PathLine> lines;
+};
+GraphLines gm_lines;
+void findGraphLines();
+struct CursorArrow {
+    bool found = false;
+    int fromX = 0, fromY = 0, toX = 0, toY = 0;
+    double c = 0, s = 0; // cos and sin of the path's angle
+};
+CursorArrow gm_arrow;
 
 enum GalaxyAction { STAY, LEAVE, START_LEVEL };
 
@@ -153,6 +175,7 @@ void galaxyEnter(int reentry) {
     }
     galaxyOpenNodes();
     galaxyTotals();
+    findGraphLines();
     if (gm.totalPoints > 999999 && sav.millionShown == 0) {
         gameMillionScreen();
         sav.millionShown = 1;
@@ -285,17 +308,45 @@ double toScreenY(double py) {
     return py - camera.y + screenH() / 2;
 }
 
-void galaxyDrawGraph() {
+bool graphLinesCurrent() {
+    size_t n = 0;
+    for (int i = 0; nodeExists(i); i++, n++) {
+        const MainMapEntry& e = node(i);
+        if (n >= gm_lines.nodes.size() || gm_lines.nodes[n] != std::make_pair(e.x, e.y) ||
+            gm_lines.paths[n] != e.paths)
+            return false;
+    }
+    return n == gm_lines.nodes.size();
+}
+
+void findGraphLines() {
+    gm_lines = GraphLines{};
     for (int i = 0; nodeExists(i); i++) {
         const MainMapEntry& e = node(i);
-        gameMapDrawCentred(media.map_node, e.x, e.y);
+        gm_lines.nodes.emplace_back(e.x, e.y);
+        gm_lines.paths.push_back(e.paths);
         for (int t : e.paths) {
             if (!nodeExists(t)) continue;
             const MainMapEntry& to = node(t);
             const double a = geoStandartAngle(geoAtan2(double(e.y - to.y), double(to.x - e.x)));
             const double c = geoCos(a), s = geoSin(a);
-            gfxDrawLine(gfx_screen, int(toScreenX(e.x + 24 * c)), int(toScreenY(e.y - 24 * s)),
-                        int(toScreenX(to.x - 24 * c)), int(toScreenY(to.y + 24 * s)), PATH_GREY);
+            gm_lines.lines.push_back({e.x + 24 * c, e.y - 24 * s, to.x - 24 * c, to.y + 24 * s});
+        }
+    }
+}
+
+void galaxyDrawGraph() {
+    if (!graphLinesCurrent()) findGraphLines();
+    // Each node's picture, then the paths leaving it, as they always were drawn.
+    size_t line = 0;
+    for (int i = 0; nodeExists(i); i++) {
+        const MainMapEntry& e = node(i);
+        gameMapDrawCentred(media.map_node, e.x, e.y);
+        for (int t : e.paths) {
+            if (!nodeExists(t)) continue;
+            const PathLine& l = gm_lines.lines[line++];
+            gfxDrawLine(gfx_screen, int(toScreenX(l.x1)), int(toScreenY(l.y1)),
+                        int(toScreenX(l.x2)), int(toScreenY(l.y2)), PATH_GREY);
         }
     }
     for (int i = 0; nodeExists(i); i++)
@@ -312,9 +363,13 @@ void galaxyDrawCursor() {
     const int chosen = chosenNode();
     if (!nodeExists(chosen)) return;
     const MainMapEntry& to = node(chosen);
-    const double a = geoStandartAngle(geoAtan2(double(c.y - to.y), double(to.x - c.x)));
-    const double px = c.x + geoCos(a) * (pictureW(media.map_node) / 2 + 15);
-    const double py = c.y - geoSin(a) * (pictureH(media.map_node) / 2 + 15);
+    CursorArrow& w = gm_arrow;
+    if (!w.found || w.fromX != c.x || w.fromY != c.y || w.toX != to.x || w.toY != to.y) {
+        const double a = geoStandartAngle(geoAtan2(double(c.y - to.y), double(to.x - c.x)));
+        w = {true, c.x, c.y, to.x, to.y, geoCos(a), geoSin(a)};
+    }
+    const double px = c.x + w.c * (pictureW(media.map_node) / 2 + 15);
+    const double py = c.y - w.s * (pictureH(media.map_node) / 2 + 15);
     gameMapDrawCentred(nodeOpen(chosen) ? media.map_pathopen : media.map_pathclosed, px, py);
 }
 

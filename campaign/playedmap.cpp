@@ -10,8 +10,11 @@
 #include "race/recorder.h"
 #include "race/scoring.h"
 
+#include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
+#include <filesystem>
 
 std::string gameCampaignLevelPath(int node) {
     return "game/lvl/mm/" + std::to_string(node) + ".dat";
@@ -46,9 +49,41 @@ MapResult* playedRecord(std::string& name) {
     return nullptr;
 }
 
-// A run that sets a new best total keeps its recording beside the saves, under the map's own
-// name. A failed write costs nothing else: the save is already made.
-void keepRecording(const FinishView& view) {
+// The total a result line names, or -1 when it names none.
+int resultPoints(const std::string& line) {
+    const size_t at = line.find(" points=");
+    if (at == std::string::npos) return -1;
+    char* end = nullptr;
+    const long points = std::strtol(line.c_str() + at + 8, &end, 10);
+    return end != line.c_str() + at + 8 && points >= 0 && points <= INT_MAX ? int(points) : -1;
+}
+
+// Whether the run just finished goes in place of the recording kept at path. A new game starts
+// the records afresh but leaves the kept runs, so the kept run itself is the one to beat: by the
+// records' order (a higher total; a tie keeps the earlier run), measured on the result line it was
+// written with against the held run's line. A recording of another version of the map or of the
+// rules no longer tells this map's best and goes; one without a readable result is judged by the
+// records.
+bool beatsKeptRun(const std::string& path, bool bestByRecord) {
+    std::error_code absent;
+    if (!std::filesystem::exists(path, absent) && !absent) return true;
+    Recording kept;
+    std::string error;
+    if (!replayReadFile(path, kept, error)) {
+        std::fprintf(stderr, "'gameMapFinishScreen()': %s; the records judge the run\n",
+                     error.c_str());
+        return bestByRecord;
+    }
+    if (kept.levelSha256 != lvl.sha256 || kept.physics != std::to_string(REPLAY_PHYSICS))
+        return true;
+    const int keptPoints = kept.results.empty() ? -1 : resultPoints(kept.results.back());
+    if (keptPoints < 0) return bestByRecord;
+    return resultPoints(recResultLine()) > keptPoints;
+}
+
+// A run that beats the kept run of its map keeps its recording beside the saves, under the map's
+// own name. A failed write costs nothing else: the save is already made.
+void keepRecording(const FinishView& view, bool bestByRecord) {
     if (!recHeld()) return;
     std::string path, level;
     if (game_gm_cselection == 0) {
@@ -61,6 +96,7 @@ void keepRecording(const FinishView& view) {
     } else {
         return;
     }
+    if (!beatsKeptRun(path, bestByRecord)) return;
     char date[64] = "";
     const std::time_t now = std::time(nullptr);
     std::tm utc{};
@@ -109,7 +145,7 @@ void gameMapFinishScreen() {
             if (!gameSaveSav(&problem))
                 gameShowNotice("Not saved!", "Your results couldn't be saved. " + problem,
                                [&view] { gameDrawFinishScreen(view); });
-            if (best) keepRecording(view);
+            keepRecording(view, best);
         } else {
             gameMergeResult(unlisted, score, lvl.completeMedal);
             std::fprintf(stderr, "'gameMapFinishScreen()': the map played has no result record; "

@@ -16,6 +16,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 
@@ -271,6 +272,14 @@ void valueDrawPicker(const ValueMenu& m) {
     }
 }
 
+// Times are kept in milliseconds and stepped by 100, so one decimal shows every value the keys
+// reach; a value a file brings off that grid is rounded to the nearest tenth.
+std::string valueSeconds(int ms) {
+    const long long tenths = (std::llabs(ms) + 50) / 100;
+    return std::string(ms < 0 && tenths ? "-" : "") + std::to_string(tenths / 10) + "." +
+           std::to_string(tenths % 10);
+}
+
 void valueDrawItems(const ValueMenu& m) {
     SDL_Surface* s = gfx_screen;
     const int W = s->w, H = s->h;
@@ -278,8 +287,9 @@ void valueDrawItems(const ValueMenu& m) {
     for (int i = 0; i < p.count; i++) {
         const ValueItem& it = p.items[i];
         const int v = lvl.*it.field;
-        const std::string value =
-            it.field == &Level::completeMedal ? valueMedalWord(v) : std::to_string(v);
+        const std::string value = it.field == &Level::completeMedal ? valueMedalWord(v)
+                                  : p.icon == &MediaSet::small_clock ? valueSeconds(v)
+                                                                     : std::to_string(v);
         const std::string text = std::string(it.label) + ": " + value + " " + it.unit;
         const int n = int(text.size());
         const int y = 80 + i * ((H - 110) / p.count);

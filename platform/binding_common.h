@@ -13,7 +13,7 @@ struct BindSecondKey {
     SDLKey key;
     int logical;
 };
-enum { BIND_SECOND_KEYS = 6 };
+enum { BIND_SECOND_KEYS = 11 };
 extern const BindSecondKey bind_desktop_second_keys[BIND_SECOND_KEYS];
 // Joystick buttons of the handheld build (up to three per key, -1 for none), in ControlState order.
 extern const int bind_handheld_buttons[CNTRL_KEYS][3];
@@ -58,8 +58,9 @@ void bindKeysFromPad(const BindPad& pad, int raw[CNTRL_KEYS]);
 // (null).
 void bindKeysFromGamepad(SDL_Joystick* joystick, int raw[CNTRL_KEYS]);
 // The handheld build's pad: the family's buttons or a game controller, as the build chose
-// (QUORIX_HANDHELD_PAD, one file of platform/handheld_pad/).
-void bindSampleHandheldPad(int raw[CNTRL_KEYS]);
+// (QUORIX_HANDHELD_PAD, one file of platform/handheld_pad/); the second also takes the keyboard's
+// keys (SDL's keyboard state array).
+void bindSampleHandheldPad(const Uint8* keys, int raw[CNTRL_KEYS]);
 // The handheld's way out: change to "/usr/gp2x" and replace the process with its menu program.
 // Returns only when that failed.
 void bindStartHandheldMenu();

@@ -15,8 +15,8 @@ int bindScreenHeight() {
 int bindAcceptsVideoDriver(const char*) {
     return 1;
 }
-void bindSampleKeys(const Uint8*, int raw[CNTRL_KEYS]) {
-    bindSampleHandheldPad(raw);
+void bindSampleKeys(const Uint8* keys, int raw[CNTRL_KEYS]) {
+    bindSampleHandheldPad(keys, raw);
 }
 void bindQuit() {
     bindStartHandheldMenu();

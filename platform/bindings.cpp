@@ -14,9 +14,16 @@ const SDLKey bind_desktop_keys[CNTRL_KEYS] = {
 
 // Most laptops have no keypad; without these a player could not pause, leave the galactic map or
 // open the editor's menu, the only way to save a map. Plus is its own key on some layouts and
-// shifted equals on others. Space is where players look first to accelerate and accept.
+// shifted equals on others. Space is where players look first to accelerate and accept. The help
+// pages, tips and pause name the handheld's buttons by letter, so those letters work too (A is
+// already in the table).
 const BindSecondKey bind_desktop_second_keys[BIND_SECOND_KEYS] = {
     {SDLK_SPACE, 5},      // b
+    {SDLK_b, 5},          // b
+    {SDLK_x, 6},          // x
+    {SDLK_y, 4},          // y
+    {SDLK_l, 8},          // l
+    {SDLK_r, 9},          // r
     {SDLK_RETURN, 10},    // start
     {SDLK_BACKSPACE, 11}, // select
     {SDLK_MINUS, 12},     // voldown

@@ -14,6 +14,9 @@ namespace {
 constexpr double SHIP_RADIUS = 8;
 constexpr double CORE_REACH = 19; // core disc of radius 11 against the ship's 8
 constexpr double NEAR = 20;
+// sqrt(d) <= CORE_REACH exactly when d <= CORE_LIMIT, and the same for NEAR (base/geometry.h).
+const double CORE_LIMIT = geoSqrtLimit(CORE_REACH);
+const double NEAR_LIMIT = geoSqrtLimit(NEAR);
 
 // The at most 3 x 3 blocks around the ship's block, clipped to the grid.
 struct ScanWindow {
@@ -58,10 +61,11 @@ bool cornerTouched(int i, int j, int k, int freeCorners) {
            geoRectCirclecoll(left, top, 12, 12, player.x, player.y, SHIP_RADIUS) == 1;
 }
 
-double distanceToCentre(int i, int j) {
+// The square of the distance from the ship to the block's centre.
+double squaredToCentre(int i, int j) {
     const double dx = player.x - (i + 0.5) * 24;
     const double dy = player.y - (j + 0.5) * 24;
-    return std::sqrt(dx * dx + dy * dy);
+    return dx * dx + dy * dy;
 }
 
 // The first block of the given code within reach, columns outermost; false when none.
@@ -71,7 +75,7 @@ bool nearBlock(char code, int& hitI, int& hitJ) {
     for (int i = win.i0; i < win.i1; i++) {
         const std::vector<char>& column = lvl.grid[i];
         for (int j = win.j0; j < win.j1; j++) {
-            if (column[j] == code && distanceToCentre(i, j) <= NEAR) {
+            if (column[j] == code && squaredToCentre(i, j) <= NEAR_LIMIT) {
                 hitI = i;
                 hitJ = j;
                 return true;
@@ -123,7 +127,7 @@ int gamePlayerEnvColl() {
             if (cornerTouched(i, j, 0, freeCorners) || cornerTouched(i, j, 3, freeCorners) ||
                 cornerTouched(i, j, 1, freeCorners) || cornerTouched(i, j, 2, freeCorners))
                 return 1;
-            if (distanceToCentre(i, j) <= CORE_REACH) return 2;
+            if (squaredToCentre(i, j) <= CORE_LIMIT) return 2;
         }
     }
     return 0;

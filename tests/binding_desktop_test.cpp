@@ -62,7 +62,13 @@ TEST_F(DesktopTest, KeyboardKeysMapToTheLogicalKeys) {
                  {SDLK_BACKSPACE, &cntrl_key.select},
                  {SDLK_MINUS, &cntrl_key.voldown},
                  {SDLK_EQUALS, &cntrl_key.volup},
-                 {SDLK_PLUS, &cntrl_key.volup}};
+                 {SDLK_PLUS, &cntrl_key.volup},
+                 // The letters the screens print, which name the handheld's buttons.
+                 {SDLK_b, &cntrl_key.b},
+                 {SDLK_x, &cntrl_key.x},
+                 {SDLK_y, &cntrl_key.y},
+                 {SDLK_l, &cntrl_key.l},
+                 {SDLK_r, &cntrl_key.r}};
     for (auto& row : table) {
         keys[row.key] = 1;
         cntrlUpdate();

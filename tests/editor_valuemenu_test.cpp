@@ -5,6 +5,7 @@
 #include "editor/valuemenu.h"
 #include "race/level.h"
 #include "tests/fixtures/editor/editorsession.h"
+#include "tests/fixtures/screens/screentest.h"
 
 #include <filesystem>
 
@@ -80,6 +81,26 @@ TEST_F(ValueMenu, TimePageUndoesAMaximalTimeBelowBronze) {
     leave();
     run();
     EXPECT_EQ(lvl.timeMax, 1000);
+}
+
+TEST_F(ValueMenu, TimePageShowsTheStoredMillisecondsAsSeconds) {
+    openMap();
+    lvl.timeMax = 256000;
+    lvl.timeBronze = 2000;
+    lvl.timeSilver = 1950; // off the step's grid, as a hand-written file may be
+    lvl.timeGold = 0;
+    tap(KEY_R, PAGE_TIME);
+    screentest::FrameKeeper frames;
+    frames.keepAll();
+    leave();
+    run();
+    ASSERT_FALSE(frames.kept.empty());
+    SDL_Surface* shown = frames.kept.rbegin()->second.get();
+    for (const char* text : {"Maximal: 256.0 seconds", "Bronze: 2.0 seconds",
+                             "Silver: 2.0 seconds", "Gold: 0.0 seconds"})
+        EXPECT_GE(screentest::centredRow(shown, text), 0) << text;
+    EXPECT_EQ(lvl.timeBronze, 2000);
+    EXPECT_EQ(lvl.timeSilver, 1950);
 }
 
 TEST_F(ValueMenu, CoinPageCarriesARaiseThroughInOneFrame) {

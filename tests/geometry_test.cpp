@@ -141,6 +141,22 @@ TEST(Geometry, CircleTouchesRectangleInclusively) {
             << c.cx << "," << c.cy << " r " << c.r;
 }
 
+// The square-free distance test decides as sqrt(s) <= r does, at the edge on either side: the
+// limit passes, the next double above fails. Whole radii (the race's), awkward ones and the ends.
+TEST(Geometry, SqrtLimitDecidesAsTheSquareRoot) {
+    for (double r : {8.0, 19.0, 20.0, 0.1, 7.3, 1e-200, 3e150, 0.0, 1.0, 2.0}) {
+        const double s = geoSqrtLimit(r);
+        EXPECT_LE(std::sqrt(s), r) << r;
+        EXPECT_GT(std::sqrt(std::nextafter(s, HUGE_VAL)), r) << r;
+    }
+    EXPECT_LT(geoSqrtLimit(-1), 0.0);
+    EXPECT_TRUE(std::isnan(geoSqrtLimit(NAN)));
+    EXPECT_EQ(geoSqrtLimit(HUGE_VAL), HUGE_VAL);
+    // A corner exactly at the radius still touches, one a hair beyond does not.
+    EXPECT_EQ(geoRectCirclecoll(0, 0, 12, 12, -3, -4, 5), 1);
+    EXPECT_EQ(geoRectCirclecoll(0, 0, 12, 12, -3, std::nextafter(-4.0, -5.0), 5), 0);
+}
+
 TEST(Geometry, SegmentsCrossWithinBothXRanges) {
     struct Case {
         double x1, y1, x2, y2, x3, y3, x4, y4;

@@ -1,6 +1,7 @@
 // The game's own sin, cos, atan2 and powers of ten: correctly rounded results (where the C library
 // misses some), the C library's special values, and reproducible results far out of range.
 #include "base/mathfn.h"
+#include "base/mathfn_paths.h"
 
 #include <cfloat>
 #include <cmath>
@@ -8,6 +9,8 @@
 #include <cstring>
 #include <gtest/gtest.h>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -102,6 +105,61 @@ TEST(MathFn, SymmetricAndBoundedEverywhere) {
     }
     const double c = geoCos(-DBL_MAX), s = geoSin(-DBL_MAX);
     EXPECT_NEAR(s * s + c * c, 1.0, 1e-15);
+}
+
+// The quick path answers only where it can vouch for the rounding, so wherever it answers it gives
+// the careful path's bits; and it answers nearly always. Arguments at the seams of its reduction and
+// tables (the steps of pi / 256 and of 1 / 256, next to multiples of pi / 2, the ends of its range,
+// equal and lopsided quotients, powers of two) and a sweep of each function's game range. Runs on
+// every build, MPFR or not (the maths benchmark compares both with MPFR).
+TEST(MathFn, QuickPathAgreesWithTheCarefulOneAndAnswersNearlyAlways) {
+    std::vector<double> angles = {0x1p-27, 0x1.fffffffffffffp-28, 0x1p19, 0x1.fffffffffffffp18,
+                                  3.141592654, 6.283185308, 0x1.921fb54442d18p+0, 1e5, 220000.3};
+    for (int k = 1; k < 2000; k += 7)
+        for (double d : {-1e-9, 0.0, 1e-9, 0.5}) angles.push_back((k + d) * 0x1.921fb54442d18p-7);
+    for (int k = 1; k < 200; k++) {
+        angles.push_back(k * 0x1.921fb54442d18p+0);
+        angles.push_back(std::nextafter(k * 0x1.921fb54442d18p+0, 0.0));
+    }
+    std::vector<std::pair<double, double>> pairs = {{1, 1}, {-1, -1}, {1e-300, 1}, {1, 1e-300},
+                                                    {0x1p-500, 0x1p500}, {3, 0}, {0, -3}, {-0.0, 2}};
+    for (int j = 0; j <= 256; j++)
+        for (double d : {-1e-12, 0.0, 1e-12}) {
+            pairs.push_back({j / 256.0 + d, 1});
+            pairs.push_back({-3, -3 * (j / 256.0 + d)});
+        }
+    uint64_t seed = 88172645463325252ULL;
+    auto uniform = [&seed](double a, double b) {
+        seed ^= seed << 13;
+        seed ^= seed >> 7;
+        seed ^= seed << 17;
+        return a + (b - a) * double(seed >> 11) * 0x1p-53;
+    };
+    for (int i = 0; i < 20000; i++) {
+        angles.push_back(uniform(-2.2e5, 2.2e5));
+        angles.push_back(uniform(0, 6.283185308));
+        pairs.push_back({uniform(-32, 32), uniform(-32, 32)});
+        pairs.push_back({double(int(uniform(-2048, 2049))), double(int(uniform(-2048, 2049)))});
+    }
+    int asked = 0, careful = 0;
+    for (double x : angles) {
+        for (double v : {x, -x}) {
+            double q;
+            asked += 2;
+            if (geoQuickSin(v, q)) ASSERT_EQ(bits(q), bits(geoCarefulSin(v))) << "sin " << bits(v);
+            else careful++;
+            if (geoQuickCos(v, q)) ASSERT_EQ(bits(q), bits(geoCarefulCos(v))) << "cos " << bits(v);
+            else careful++;
+        }
+    }
+    for (const auto& [y, x] : pairs) {
+        double q;
+        asked++;
+        if (geoQuickAtan2(y, x, q))
+            ASSERT_EQ(bits(q), bits(geoCarefulAtan2(y, x))) << "atan2 " << bits(y) << " " << bits(x);
+        else careful++;
+    }
+    EXPECT_LT(careful * 100, asked) << careful << " of " << asked;
 }
 
 TEST(MathFn, PowersOfTen) {

@@ -1,6 +1,6 @@
 // Runs noted while they are played: the race loop's recording replays in quorix-replay to the
 // result line written with it, whatever the clock did before the run and whatever keys were held
-// into it; the finish screen keeps the recording of a new best total only, beside the saves.
+// into it; the finish screen keeps the recording of a run that beats the kept one, beside the saves.
 #include "campaign/mainmap.h"
 #include "campaign/playedmap.h"
 #include "campaign/savefile.h"
@@ -20,6 +20,7 @@
 #include "tests/support/testsupport.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -158,18 +159,20 @@ TEST_P(Noted, TheRecordingReplaysToTheLineWrittenWithIt) {
     const TestToolRun verify = replayTool("--verify '" + level + "' run.rec");
     EXPECT_EQ(verify.out, line + "\n");
     EXPECT_EQ(verify.status, c.state == STATE_FINISHED ? 0 : 1) << verify.err;
-    // On the same map with one setting changed it is refused before it is played.
+    // On the same map with one setting changed it is refused before it is played; the run names
+    // no map, so that may be another map as well.
     testWriteFile("edited.dat", testReadFile(level) + "[Editor]\r\neditable=1\r\n");
     const TestToolRun edited = replayTool("--verify edited.dat run.rec");
     EXPECT_EQ(edited.status, 1);
     EXPECT_EQ(edited.out, "");
-    EXPECT_NE(edited.err.find("made for another version of this map"), std::string::npos)
+    EXPECT_NE(edited.err.find("made for another map, or another version of this one"),
+              std::string::npos)
         << edited.err;
     recClear();
 }
 
 // The whole game on the small test campaign: a finished run leaves its recording, a worse run
-// and New Game leave it alone.
+// leaves it alone, also as the first finish after a New Game.
 class NotedGame : public testing::Test {
   protected:
     void SetUp() override {
@@ -200,12 +203,14 @@ class NotedGame : public testing::Test {
     }
 };
 
-TEST_F(NotedGame, AFinishedRunIsKeptAWorseOneAndNewGameLeaveIt) {
+TEST_F(NotedGame, AFinishedRunIsKeptAndAWorseOneLeavesItBeforeAndAfterANewGame) {
     newGame();
     playNode0(0);
     playNode0(200);    // the same run, later off the line: fewer points
     keys({KEY_START}); // to the main menu; New Game again
     newGame();
+    playNode0(200); // the first finish of the fresh records, but no better than the kept run
+    keys({KEY_START});
     exitFromMenu();
     game();
     EXPECT_EQ(headlessQueuedFrames(), 0);
@@ -272,32 +277,62 @@ class KeptRun : public testing::Test {
         recClear();
     }
     static int points() { return scoreRun(scoreInputOf(lvl, player)).totalResult; }
+    // The total of the held run's result line, on the replay's clock (not the finish screen's).
+    static int linePoints() {
+        const std::string line = recResultLine();
+        return std::atoi(line.c_str() + line.find(" points=") + 8);
+    }
 };
 
-TEST_F(KeptRun, ANewBestTotalIsKeptForItsMapOnly) {
+// A kept recording as the game writes one, claiming the total given, for the level hash and
+// rules given.
+std::string keptRun(int points, const std::string& sha256 = "",
+                    const std::string& physics = std::to_string(REPLAY_PHYSICS)) {
+    return (sha256.empty() ? "" : "# level-sha256: " + sha256 + "\n") + "# format: 1\n# physics: " +
+           physics + "\n# result: state=4 frames=3 time=0 coins=2/2 whits=0 fuel=50.00 x=0.000 " +
+           "y=0.000 points=" + std::to_string(points) +
+           " medals=0,0,0,0 completed=0\nfuel 50\n3 b\n";
+}
+
+TEST_F(KeptRun, ARunReplacesTheKeptOneOnlyWhenItBeatsIt) {
     struct Case {
+        const char* what;
         int selection;
-        int bestBefore; // the record's best total before the run; above this run's when not kept
-        const char* path;
-        bool kept;
+        int bestBefore; // the record's best total before the run, -1 as after a new game
+        int keptBy;     // the kept run's total less this run's
+        const char* sha256;
+        const char* physics;
+        bool readable, replaced;
     };
+    const std::string physics = std::to_string(REPLAY_PHYSICS);
     const Case cases[] = {
-        {0, -1, "game/rec/mm/1.rec", true},
-        {1, 100, "game/rec/sq/moon.rec", true},
-        {0, 0, "game/rec/mm/1.rec", false}, // as many points: no new best
-        {1, 1, "game/rec/sq/moon.rec", false},
+        {"none kept", 0, -1, 0, nullptr, nullptr, true, true},
+        {"a worse one kept", 1, 100, -1, "", physics.c_str(), true, true},
+        {"as good, after a new game", 0, -1, 0, "", physics.c_str(), true, false},
+        {"a better one, after a new game", 1, -1, 1, "", physics.c_str(), true, false},
+        {"a better one, the record lower", 0, 0, 500, "", physics.c_str(), true, false},
+        {"a better one of another map", 0, -1, 500, "ab12", physics.c_str(), true, true},
+        {"a better one of other rules", 1, -1, 500, "", "1", true, true},
+        {"an unreadable one, a new best", 0, -1, 0, "", physics.c_str(), false, true},
+        {"an unreadable one, no new best", 1, 0, 0, "", physics.c_str(), false, false},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.path + std::string(c.kept ? " kept" : " not kept"));
+        SCOPED_TRACE(c.what);
         startWith();
         game_gm_cselection = c.selection;
-        const int before = c.kept ? c.bestBefore : points() + c.bestBefore;
+        const std::string path = c.selection == 0 ? "game/rec/mm/1.rec" : "game/rec/sq/moon.rec";
+        const int before = c.bestBefore == -1 ? -1 : points() + c.bestBefore;
         (c.selection == 0 ? sav.results[1] : sav2[1]).bestPoints = before;
-        testWriteFile(c.path, "an older run\n");
+        const std::string old = !c.sha256 ? ""
+                                : c.readable ? keptRun(linePoints() + c.keptBy, c.sha256, c.physics)
+                                             : "an older run\n";
+        if (c.sha256) testWriteFile(path, old);
+        testing::internal::CaptureStderr();
         gameMapFinishScreen();
-        const std::string text = testReadFile(c.path);
-        if (!c.kept) {
-            EXPECT_EQ(text, "an older run\n");
+        testing::internal::GetCapturedStderr();
+        const std::string text = testReadFile(path);
+        if (!c.replaced) {
+            EXPECT_EQ(text, old);
         } else {
             const std::string name =
                 c.selection == 0 ? "Red Giant (game/lvl/mm/1.dat)" : "moon (game/lvl/sq/moon.dat)";
@@ -305,8 +340,7 @@ TEST_F(KeptRun, ANewBestTotalIsKeptForItsMapOnly) {
             // A run on a level made in memory names no level hash.
             EXPECT_NE(text.find("\n# time on the clock it was played on: 30000 ms\n# format: 1\n"
                                 "# physics: " +
-                                std::to_string(REPLAY_PHYSICS) +
-                                "\n# result: state=4 frames=3 time=0 coins=2/2 "),
+                                physics + "\n# result: state=4 frames=3 time=0 coins=2/2 "),
                       std::string::npos)
                 << text;
             EXPECT_NE(text.find("\nfuel 50\n1 -\n1 b\n1 left+b\n"), std::string::npos) << text;

@@ -6,6 +6,6 @@ static int joystickButton(int n) {
     return cntrl_joystick ? SDL_JoystickGetButton(cntrl_joystick, n) : 0;
 }
 
-void bindSampleHandheldPad(int raw[CNTRL_KEYS]) {
+void bindSampleHandheldPad(const Uint8*, int raw[CNTRL_KEYS]) {
     bindKeysFromButtons(joystickButton, raw);
 }

@@ -1,7 +1,8 @@
 # Helpers of the end-to-end tests, sourced by each of them with the arguments RUN_DIR FIXTURE_DIR
 # OUTPUT_DIR: the tool check (exit 77 to skip, a failure under CI=true), a scratch copy of the
 # ready-to-run folder holding the fixture campaign and no saves, an Xvfb display of its own,
-# screenshots and the checks on them, and key presses.
+# screenshots and the checks on them, and key presses. The display is 1024 x 768 x 16 unless the
+# script sets QUORIX_E2E_SCREEN.
 # The sourcing script adds what it needs to the work folder, starts the game into game_pid and
 # drives it.
 set -u
@@ -71,7 +72,7 @@ display=""
 for try in $(seq 0 49); do
   n=$((100 + (RANDOM + try) % 800))
   [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
-  Xvfb ":$n" -noreset -screen 0 1024x768x16 -nolisten tcp >"$work/xvfb.txt" 2>&1 &
+  Xvfb ":$n" -noreset -screen 0 "${QUORIX_E2E_SCREEN:-1024x768x16}" -nolisten tcp >"$work/xvfb.txt" 2>&1 &
   xvfb_pid=$!
   ready=0
   for _ in $(seq 1 $((WAIT * 10))); do

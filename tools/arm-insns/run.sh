@@ -8,10 +8,17 @@
 #   run.sh HOST_BUILD --per-frame A B -- PROGRAM [ARGS...]
 #       runs the program twice, @FRAMES@ in its arguments replaced by A and then by B, and prints
 #       the difference per frame, (count(B) - count(A)) / (B - A): start-up and set-up cancel out
-#   run.sh HOST_BUILD --bench-list LIST [--size WxH] [--target M]
+#   run.sh HOST_BUILD --bench-list LIST [--size WxH] [--target M] [--budget]
 #       for each line "NAME SIZE ARGS..." of LIST (the race benchmark's) of the given size, the
-#       ARM build's quorix-bench-race with ARGS and --screen SIZE, per frame as above between
-#       --frames 1 and its own --frames N; a line per measurement, M instructions, and the target
+#       ARM build's quorix-bench-race with ARGS and --screen SIZE, once, cut into frames by the
+#       benchmark's marks (tools/arm-insns/mark.h): a line per measurement, the mean and the worst
+#       frame in M instructions, and the worst against the target M. A line "mixer ..." measures
+#       the mixer scene instead: its mix calls, each marked, per 1/60 s of sound. --budget: exit 1
+#       when a worst frame passes its target (the mixer's: its own plus the worst screen's).
+#   run.sh HOST_BUILD --maths [--budget RATIO]
+#       the instructions of a call of geoSin, geoCos and geoAtan2 over the game's argument ranges
+#       and of the C library's for the same arguments, their ratio, and the share of calls the
+#       careful path answers; --budget: exit 1 when a ratio passes RATIO or a share 1 in 1,000
 #
 # PROGRAM paths are the ARM build's (ARM_BUILD, default: build-arm beside HOST_BUILD). The
 # sysroot is ARM_SYSROOT (default: ARM_BUILD/sysroot; "none" for a statically linked program).
@@ -71,42 +78,101 @@ case "$mode" in
   --bench-list)
     list=$1
     shift
-    size=320x240 target=""
+    size=320x240 target="" budget=0
     while [ $# -gt 0 ]; do
       case "$1" in
         --size) size=$2; shift 2 ;;
         --target) target=$2; shift 2 ;;
+        --budget) budget=1; shift ;;
         *) echo "arm-insns: unknown option $1" >&2; exit 2 ;;
       esac
     done
     bench="$arm_build/tools/quorix-bench-race"
     [ -x "$bench" ] || { echo "arm-insns: no $bench: make the ARM build first" >&2; exit 1; }
     export work bench sysroot plugin
-    # Each measurement's arguments with its --frames value as @FRAMES@, and that value.
-    awk -v size="$size" '$2 == size {
-        line = $1 " " $2; frames = 0
-        for (i = 3; i <= NF; i++) {
-          if ($(i - 1) == "--frames") { frames = $i; line = line " @FRAMES@" } else line = line " " $i
-        }
-        if (frames > 1) print frames, line
-      }' "$list" >"$work/arm-list"
-    here=$(cd "$(dirname "$0")" && pwd)
-    while read -r frames name sz args; do
-      echo "$frames $name $sz $args"
+    awk -v size="$size" '$2 == size' "$list" >"$work/arm-list"
+    while read -r name sz args; do
+      echo "$name $sz $args"
     done <"$work/arm-list" | xargs -P "${JOBS:-4}" -L 1 sh -c '
-      frames=$0 name=$1 size=$2; shift 2
-      ARM_SYSROOT=$sysroot ARM_BUILD=$(dirname "$(dirname "$bench")") \
-        "'"$here/run.sh"'" "'"$host"'" --per-frame 1 "$frames" -- "$bench" "$@" --screen "$size" \
-        >"$work/arm-$name-$size" 2>"$work/arm-$name-$size.log" ||
-        { cat "$work/arm-$name-$size.log" >&2; exit 1; }'
-    while read -r frames name sz args; do
-      awk -v name="$name" -v size="$sz" -v target="$target" '{
-          m = $1 / 1e6
-          line = sprintf("ARM %s %s: %.3f M instructions per frame (qemu-arm -cpu arm926)", name, size, m)
-          if (target != "") line = line sprintf(", target %s M: %s", target, m <= target ? "met" : "MISSED")
+      name=$0 size=$1; shift 1
+      words="qemu-arm -cpu arm926 -plugin $plugin,out=$work/arm-$name.count,marks=$work/arm-$name.marks"
+      [ "$sysroot" = none ] || words="$words -L $sysroot"
+      $words "$bench" "$@" --screen "$size" >"$work/arm-$name.log" 2>&1 ||
+        { cat "$work/arm-$name.log" >&2; exit 1; }'
+    # Each frame between two marks; the mixer's marks are its mix calls, of the bytes the
+    # benchmark prints, at 2 bytes a sample and channel.
+    worst_screen=0
+    : >"$work/arm-results"
+    while read -r name sz args; do
+      awk -v name="$name" -v size="$sz" -v target="$target" -v marks="$work/arm-$name.marks" \
+          -v logfile="$work/arm-$name.log" '
+        BEGIN {
+          n = 0
+          while ((getline v < marks) > 0) m[n++] = v
+          if (n < 2) { printf "ARM %s %s: no frames were marked\n", name, size; exit 1 }
+          worst = 0
+          for (i = 1; i < n; i++) if (m[i] - m[i - 1] > worst) worst = m[i] - m[i - 1]
+          mean = (m[n - 1] - m[0]) / (n - 1)
+          if (name ~ /^mixer/) {
+            per = 0
+            while ((getline line < logfile) > 0)
+              if (match(line, /bytes per call: [0-9]+, [0-9]+ Hz, [0-9]+ channels/)) {
+                split(substr(line, RSTART, RLENGTH), f, /[^0-9]+/)
+                per = f[2] / (f[3] * f[4] * 2) * 60
+              }
+            if (per == 0) { printf "ARM %s: the mixer printed no format\n", name; exit 1 }
+            printf "ARM %s, all 16 channels busy: %.3f M instructions per 1/60 s of sound (qemu-arm -cpu arm926)\n", name, mean / per / 1e6
+            printf "mixer %.0f\n", mean / per > "/dev/stderr"
+            exit 0
+          }
+          line = sprintf("ARM %s %s: %.3f M instructions per frame on average, worst %.3f M (qemu-arm -cpu arm926)", name, size, mean / 1e6, worst / 1e6)
+          if (target != "") line = line sprintf(", target %s M: %s", target, worst / 1e6 <= target ? "met" : "MISSED")
           print line
-        }' "$work/arm-$name-$sz"
+          printf "screen %.0f\n", worst > "/dev/stderr"
+        }' 2>>"$work/arm-results"
     done <"$work/arm-list"
+    status=0
+    if [ "$budget" = 1 ] && [ -n "$target" ]; then
+      awk -v target="$target" '
+        $1 == "screen" { if ($2 > worst) worst = $2; if ($2 > target * 1e6) over = 1 }
+        $1 == "mixer" { mixer = $2; seen = 1 }
+        END {
+          if (seen) {
+            printf "ARM worst screen plus the busy mixer: %.3f M, budget 1.0 M: %s\n", (worst + mixer) / 1e6, worst + mixer <= 1e6 ? "met" : "MISSED"
+            if (worst + mixer > 1e6) over = 1
+          }
+          exit over ? 1 : 0
+        }' "$work/arm-results" || status=1
+      [ $status = 0 ] || echo "arm-insns: a screen passed its budget" >&2
+    fi
+    exit $status
+    ;;
+  --maths)
+    ratio=""
+    [ "${1:-}" = --budget ] && ratio=$2
+    bench="$arm_build/tools/quorix-bench-race"
+    [ -x "$bench" ] || { echo "arm-insns: no $bench: make the ARM build first" >&2; exit 1; }
+    status=0
+    # 4097 calls against 1: every one of the 4,096 arguments once.
+    for fn in sin cos atan2; do
+      game=$(per_frame 1 4097 "$bench" --maths "$fn" --frames @FRAMES@)
+      lib=$(per_frame 1 4097 "$bench" --maths "$fn" --libc --frames @FRAMES@)
+      count "$work/share" "$bench" --maths "$fn" --frames 1 --share 2>"$work/share.txt" || true
+      careful=$(sed -n 's/.*careful path in \([0-9]*\) of \([0-9]*\) calls.*/\1 \2/p' "$work/share.txt")
+      awk -v fn="$fn" -v game="$game" -v lib="$lib" -v careful="$careful" -v ratio="$ratio" 'BEGIN {
+          split(careful, c, " ")
+          line = sprintf("ARM geo%s: %.0f instructions a call, the C library %.0f: %.2f times; careful path in %d of %d calls (qemu-arm -cpu arm926)",
+                         fn == "sin" ? "Sin" : fn == "cos" ? "Cos" : "Atan2", game, lib, game / lib, c[1], c[2])
+          over = 0
+          if (ratio != "") {
+            over = game > ratio * lib || c[1] * 1000 >= c[2]
+            line = line sprintf(", budget %s times and under 1 in 1,000: %s", ratio, over ? "MISSED" : "met")
+          }
+          print line
+          exit over
+        }' || status=1
+    done
+    exit $status
     ;;
   *)
     echo "usage: run.sh HOST_BUILD --count|--per-frame A B|--bench-list LIST ..." >&2

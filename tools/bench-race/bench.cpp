@@ -4,12 +4,20 @@
 // a camera gliding over the worst map, and a runway of speed-up pads into a thick wall; the menus,
 // story pages, map screens, fuel menu, finish screen, pause and editor of the game itself; the
 // start-up between the splash and the menu; the mixer with every channel busy. And the physics
-// alone, timed, as a replay without drawing runs it.
+// alone, timed, as a replay without drawing runs it. Each counted frame ends with a mark for the
+// ARM counting plugin (tools/arm-insns/mark.h), which cuts the run into frames.
+//
+// And the game's sin, cos and atan2 (or the C library's, --libc), called N times over 4,096
+// arguments drawn from the game's ranges (tools/mathbench/ranges.h), for the count of a call;
+// --share prints which part of 100,000 such calls the quick path leaves to the careful one.
 //
 // quorix-bench-race --map worst|typical|checker|glide|runway --screen WxH [--frames N]
 //                   [--first F] [--physics]
 // quorix-bench-race --scene NAME --screen WxH [--frames N] [--first F]     (--list for the names)
+// quorix-bench-race --maths sin|cos|atan2 [--libc] [--frames N] [--share]
 #include "campaign/playedmap.h"
+#include "tools/arm-insns/mark.h"
+#include "tools/mathbench/ranges.h"
 #include "tools/replay/replay.h"
 
 #include "campaign/fuelmenu.h"
@@ -36,9 +44,11 @@
 #include "race/level.h"
 #include "race/physics.h"
 #include "race/render.h"
+#include "base/mathfn_paths.h"
 
 #include <SDL_mixer.h>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -216,6 +226,7 @@ __attribute__((noinline)) void glideFrame(long f) {
 long sceneFirst = 60, sceneFrames = 60;
 
 void sceneHook(long n) {
+    if (n >= sceneFirst) armInsnsMark();
     if (n == sceneFirst) CALLGRIND_TOGGLE_COLLECT;
     if (n > sceneFirst) CALLGRIND_DUMP_STATS_AT(("frame " + std::to_string(n)).c_str());
     if (n == sceneFirst + sceneFrames) {
@@ -261,16 +272,27 @@ const char* const SCENES[] = {"startup", "menu",       "story",  "credits", "goo
 // The mixer: every channel plays a sound in a loop (none for "mixer-idle") for two seconds of
 // wall-clock time while the main thread sleeps. Callgrind counts each thread apart
 // (--separate-threads=yes); the post-mix hook counts what the sound thread mixed from the start.
+// Each mix call while the channels play ends with a mark for the ARM counting plugin.
 long mixedBytes = 0;
+int mixLength = 0;
+bool markMixes = false;
 void countMixed(void*, Uint8*, int len) {
     mixedBytes += len;
+    mixLength = len;
+    if (markMixes) armInsnsMark();
 }
 
 int runMixer(bool busy) {
     if (busy)
         for (int c = 0; c < SFX_CHANNELS; c++)
             Mix_PlayChannel(c, c % 2 ? media.sfx_fly : media.sfx_acc, -1);
+    SDL_LockAudio();
+    markMixes = true;
+    SDL_UnlockAudio();
     SDL_Delay(2000);
+    SDL_LockAudio();
+    markMixes = false;
+    SDL_UnlockAudio();
     Mix_HaltChannel(-1);
     SDL_LockAudio();
     const long bytes = mixedBytes;
@@ -280,8 +302,9 @@ int runMixer(bool busy) {
     Mix_QuerySpec(&freq, &format, &channels);
     // Frames of 1/60 s of sound mixed since the sound was opened.
     const double frames = bytes / double(freq * channels * 2) * 60;
-    std::printf("mixer %s: %ld bytes mixed, %.1f frames of sound\n", busy ? "busy" : "idle", bytes,
-                frames);
+    std::printf("mixer %s: %ld bytes mixed, %.1f frames of sound; bytes per call: %d, %d Hz, %d "
+                "channels\n",
+                busy ? "busy" : "idle", bytes, frames, mixLength, freq, channels);
     return 0;
 }
 
@@ -382,11 +405,53 @@ int runScene(const std::string& scene) {
     return 1;
 }
 
+// --- the maths functions, a call at a time ---
+
+volatile double mathsSink;
+
+int runMaths(const std::string& name, bool libc, long calls, bool share) {
+    using namespace mathargs;
+    const int fn = name == "sin" ? SIN : name == "cos" ? COS : name == "atan2" ? ATAN2 : -1;
+    if (fn < 0) return 2;
+    // The arguments, drawn the same whatever the count, so that two counts' difference is calls.
+    const auto draw = [fn](Rng& rng, long i, double& x, double& y) {
+        if (fn == ATAN2) DELTAS[i % RANGES].draw(rng, y, x);
+        else ANGLES[i % RANGES].draw(rng, x, y);
+    };
+    constexpr int ARGS = 4096;
+    static double xs[ARGS], ys[ARGS];
+    Rng rng{33};
+    for (long i = 0; i < ARGS; i++) draw(rng, i, xs[i], ys[i]);
+    double sum = 0;
+    for (long i = 0; i < calls; i++) {
+        const double x = xs[i % ARGS], y = ys[i % ARGS];
+        if (fn == SIN) sum += libc ? std::sin(x) : geoSin(x);
+        else if (fn == COS) sum += libc ? std::cos(x) : geoCos(x);
+        else sum += libc ? std::atan2(y, x) : geoAtan2(y, x);
+    }
+    mathsSink = sum;
+    if (share) {
+        long careful = 0;
+        const long n = 100000;
+        Rng more{34};
+        for (long i = 0; i < n; i++) {
+            double x = 0, y = 0, out;
+            draw(more, i, x, y);
+            careful += !(fn == SIN   ? geoQuickSin(x, out)
+                         : fn == COS ? geoQuickCos(x, out)
+                                     : geoQuickAtan2(y, x, out));
+        }
+        std::printf("%s: the careful path in %ld of %ld calls\n", name.c_str(), careful, n);
+    }
+    return 0;
+}
+
 int usage() {
     std::fprintf(stderr,
                  "usage: quorix-bench-race --map worst|typical|checker|glide|runway --screen WxH "
                  "[--frames N] [--first F] [--physics]\n"
                  "       quorix-bench-race --scene NAME --screen WxH [--frames N] [--first F]\n"
+                 "       quorix-bench-race --maths sin|cos|atan2 [--libc] [--frames N] [--share]\n"
                  "       quorix-bench-race --list\n");
     return 2;
 }
@@ -394,16 +459,22 @@ int usage() {
 } // namespace
 
 int main(int argc, char** argv) {
-    std::string map = "worst", scene;
+    std::string map = "worst", scene, maths;
     int w = 320, h = 240;
     long frames = 60, first = 120;
-    bool physics = false, firstGiven = false;
+    bool physics = false, firstGiven = false, libc = false, share = false;
     for (int i = 1; i < argc; i++) {
         std::string a = argv[i];
         if (a == "--map" && i + 1 < argc)
             map = argv[++i];
         else if (a == "--scene" && i + 1 < argc)
             scene = argv[++i];
+        else if (a == "--maths" && i + 1 < argc)
+            maths = argv[++i];
+        else if (a == "--libc")
+            libc = true;
+        else if (a == "--share")
+            share = true;
         else if (a == "--list") {
             for (const char* name : SCENES)
                 std::printf("%s\n", name);
@@ -421,6 +492,7 @@ int main(int argc, char** argv) {
             return usage();
     }
     if (frames < 1 || first < 0) return usage();
+    if (!maths.empty()) return runMaths(maths, libc, frames, share) == 0 ? 0 : usage();
     if (!scene.empty()) {
         if (chdir(QUORIX_RUN_DIR) != 0) std::fprintf(stderr, "no run folder %s\n", QUORIX_RUN_DIR);
         sceneFirst = firstGiven ? first : 30;
@@ -496,6 +568,7 @@ int main(int argc, char** argv) {
     gameMapSetup();
     player.fuel = 100;
     for (long f = 0; f < first + frames; f++) {
+        if (f == first) armInsnsMark();
         if (f >= first) CALLGRIND_TOGGLE_COLLECT;
         if (map == "glide")
             glideFrame(f);
@@ -503,6 +576,7 @@ int main(int argc, char** argv) {
             benchFrame(f);
         if (f >= first) {
             CALLGRIND_TOGGLE_COLLECT;
+            armInsnsMark();
             CALLGRIND_DUMP_STATS_AT(("frame " + std::to_string(f)).c_str());
         }
         if (!game_levelrunning) break;

@@ -13,10 +13,11 @@
 #
 # ARM: where a runner of the ARM build under an instruction-counting emulator is present
 # (ARM_RUNNER, default tools/arm-insns/run.sh), every screen at 320 x 240 is counted there too,
-# the target being 1.0 M ARM instructions a frame; without one this part is skipped. The runner
-# gives the mean of a frame (the counts of two lengths of one run, subtracted); the ARM build
-# (ARM_BUILD, default build-arm beside BUILD_DIR) needs its targets quorix-bench-race and media,
-# or the benchmark draws stand-ins.
+# mean and worst frame, the target being 0.6 M ARM instructions a frame, with the mixer's 16 busy
+# channels beside the worst (1.0 M together), and a call of geoSin, geoCos and geoAtan2 against
+# the C library's (at most 1.5 times) with the careful path's share; without a runner this part
+# is skipped. The ARM build (ARM_BUILD, default build-arm beside BUILD_DIR) needs its targets
+# quorix-bench-race and media, or the benchmark draws stand-ins.
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 build=$(cd "${1:-build}" && pwd)
@@ -128,7 +129,10 @@ python3 "$here/analyse.py" "worst map 320x240" "$work/worst-320x240".[0-9]* | ta
 # ARM instruction counts per screen, where a runner is present.
 arm=${ARM_RUNNER:-$here/../arm-insns/run.sh}
 if [ -x "$arm" ]; then
-  "$arm" "$build" --bench-list "$work/list" --size 320x240 --target 1.0 || echo "ARM runner failed"
+  "$arm" "$build" --maths --budget 1.5 || echo "ARM maths: a budget missed"
+  echo "mixer 320x240 --scene mixer" >>"$work/list"
+  "$arm" "$build" --bench-list "$work/list" --size 320x240 --target 0.6 --budget ||
+    echo "ARM screens: a budget missed"
 else
   echo "ARM counts: no runner at $arm (set ARM_RUNNER); skipped"
 fi

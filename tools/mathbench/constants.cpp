@@ -89,6 +89,95 @@ std::string mathConstants() {
     }
     out += "};\n";
 
+    // The quick paths' reduction and tables (base/mathfn.cpp says how they are used).
+    mpfr_t step, c1, c2, w, a1;
+    mpfr_inits2(PREC, step, c1, c2, w, a1, (mpfr_ptr)nullptr);
+    mpfr_div_2ui(step, pi, 8, MPFR_RNDN); // pi / 256
+    mpfr_ui_div(v, 256, pi, MPFR_RNDN);
+    out += "// pi / 256 in parts: 27 bits (a multiple of 2^-33), a multiple of 2^-60 of at most 27\n"
+           "// bits, and the double nearest the rest; and 256 / pi.\n";
+    out += "constexpr double STEP_INV = " + hex(mpfr_get_d(v, MPFR_RNDN)) + ";\n";
+    mpfr_prec_round(c1, 27, MPFR_RNDN);
+    mpfr_set(c1, step, MPFR_RNDN);
+    mpfr_sub(rest, step, c1, MPFR_RNDN);
+    mpfr_mul_2ui(c2, rest, 60, MPFR_RNDN);
+    mpfr_rint(c2, c2, MPFR_RNDN);
+    mpfr_div_2ui(c2, c2, 60, MPFR_RNDN);
+    mpfr_sub(rest, rest, c2, MPFR_RNDN);
+    out += "constexpr double STEP_1 = " + hex(mpfr_get_d(c1, MPFR_RNDN)) + ";\n";
+    out += "constexpr double STEP_2 = " + hex(mpfr_get_d(c2, MPFR_RNDN)) + ";\n";
+    out += "constexpr double STEP_3 = " + hex(mpfr_get_d(rest, MPFR_RNDN)) + ";\n";
+    out += "// sin(j pi / 256) as double-double and its halves, cos(j pi / 256) as its 26 leading\n"
+           "// bits, the double nearest the rest and the double nearest it, for j = 0..128.\n"
+           "struct SinCosEntry {\n    double sh, sl, sh2, sl2, ch, cl, c;\n};\n"
+           "constexpr SinCosEntry SINCOS_T[129] = {\n";
+    mpfr_t head;
+    mpfr_init2(head, 26);
+    for (int j = 0; j <= 128; j++) {
+        mpfr_mul_ui(w, step, j, MPFR_RNDN);
+        mpfr_sin(v, w, MPFR_RNDN);
+        std::string sd = dd(v);
+        mpfr_div_2ui(v, v, 1, MPFR_RNDN);
+        const std::string halves = dd(v);
+        sd = sd.substr(0, sd.size() - 1) + ", " + halves.substr(1);
+        mpfr_cos(v, w, MPFR_RNDN);
+        mpfr_set(head, v, MPFR_RNDN);
+        mpfr_sub(rest, v, head, MPFR_RNDN);
+        out += "    {" + sd.substr(1, sd.size() - 2) + ", " + hex(mpfr_get_d(head, MPFR_RNDN)) +
+               ", " + hex(mpfr_get_d(rest, MPFR_RNDN)) + ", " + hex(mpfr_get_d(v, MPFR_RNDN)) +
+               "},\n";
+    }
+    out += "};\n";
+    // atan(c + d) = atan c + sum a_k d^k, c = j / 256: with b(m) the series of 1 / (1 + x^2) at
+    // c, (1 + c^2) b(m) + 2 c b(m - 1) + b(m - 2) = 0 for m >= 1, b(0) = 1 / (1 + c^2), a_k = b(k-1) / k.
+    out += "// atan(c + d) = atan c + a1 d + a2 d^2 + ... + a8 d^8 + ..., c = j / 256, for j = 0..256:\n"
+           "// a1 as its 26 leading bits and the double nearest the rest, then a2..a8.\n"
+           "struct AtanEntry {\n    double a1h, a1l, a[7];\n};\n"
+           "constexpr AtanEntry ATAN_T[257] = {\n";
+    std::string bases[4];
+    for (int j = 0; j <= 256; j++) {
+        mpfr_t c, onec, b[9], bk;
+        mpfr_inits2(PREC, c, onec, bk, (mpfr_ptr)nullptr);
+        for (auto& x : b) mpfr_init2(x, PREC);
+        mpfr_set_ui(c, j, MPFR_RNDN);
+        mpfr_div_2ui(c, c, 8, MPFR_RNDN);
+        mpfr_sqr(onec, c, MPFR_RNDN);
+        mpfr_add_ui(onec, onec, 1, MPFR_RNDN);
+        mpfr_ui_div(b[0], 1, onec, MPFR_RNDN);
+        for (int m = 1; m < 8; m++) {
+            mpfr_mul(bk, c, b[m - 1], MPFR_RNDN);
+            mpfr_mul_2ui(bk, bk, 1, MPFR_RNDN);
+            if (m >= 2) mpfr_add(bk, bk, b[m - 2], MPFR_RNDN);
+            mpfr_div(bk, bk, onec, MPFR_RNDN);
+            mpfr_neg(b[m], bk, MPFR_RNDN);
+        }
+        mpfr_set(head, b[0], MPFR_RNDN);
+        mpfr_sub(rest, b[0], head, MPFR_RNDN);
+        out += "    {" + hex(mpfr_get_d(head, MPFR_RNDN)) + ", " + hex(mpfr_get_d(rest, MPFR_RNDN)) +
+               ", {";
+        for (int k = 2; k <= 8; k++) {
+            mpfr_div_ui(bk, b[k - 1], k, MPFR_RNDN);
+            out += hex(mpfr_get_d(bk, MPFR_RNDN)) + (k < 8 ? ", " : "}},\n");
+        }
+        mpfr_atan(a1, c, MPFR_RNDN);
+        mpfr_div_2ui(w, pi, 1, MPFR_RNDN);
+        bases[0] += "    " + dd(a1) + ",\n";
+        mpfr_sub(v, w, a1, MPFR_RNDN);
+        bases[1] += "    " + dd(v) + ",\n";
+        mpfr_add(v, w, a1, MPFR_RNDN);
+        bases[2] += "    " + dd(v) + ",\n";
+        mpfr_sub(v, pi, a1, MPFR_RNDN);
+        bases[3] += "    " + dd(v) + ",\n";
+        mpfr_clears(c, onec, bk, (mpfr_ptr)nullptr);
+        for (auto& x : b) mpfr_clear(x);
+    }
+    out += "};\n// atan c, pi / 2 - atan c, pi / 2 + atan c and pi - atan c for c = j / 256, j = 0..256.\n"
+           "constexpr DD ATAN_BASE[4][257] = {\n";
+    for (const std::string& b : bases) out += "{\n" + b + "},\n";
+    out += "};\n";
+    mpfr_clear(head);
+    mpfr_clears(step, c1, c2, w, a1, (mpfr_ptr)nullptr);
+
     out += "// 10^n for n = POW10_MIN..POW10_MAX, correctly rounded (subnormal at the bottom).\n"
            "constexpr int POW10_MIN = -323, POW10_MAX = 308;\n"
            "constexpr double POW10[POW10_MAX - POW10_MIN + 1] = {\n";
