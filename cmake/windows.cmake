@@ -35,6 +35,11 @@ link_libraries(quorix_console_main)
 # gmtime_r and the other re-entrant time calls of mingw-w64's headers; setenv and unsetenv.
 add_compile_definitions(_POSIX_THREAD_SAFE_FUNCTIONS)
 add_compile_options("$<$<COMPILE_LANGUAGE:CXX>:SHELL:-include ${CMAKE_SOURCE_DIR}/platform/posix_windows.h>")
+# The same for the targets made before this file was read.
+foreach(target quorix_core quorix_headless quorix-desktop quorix-handheld)
+  target_compile_options(${target} PRIVATE
+    "$<$<COMPILE_LANGUAGE:CXX>:SHELL:-include ${CMAKE_SOURCE_DIR}/platform/posix_windows.h>")
+endforeach()
 
 # The test programs find the source and build trees by their paths on the build machine, which
 # wine shows as drive Z:.
