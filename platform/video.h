@@ -10,6 +10,17 @@
 extern SDL_Surface* gfx_screen;
 extern FPSmanager* gfx_fpsmanager;
 
+// The colour of nearly every text and frame.
+constexpr Uint32 GFX_WHITE = 0xFFFFFFFF;
+
+// The open screen's size in pixels.
+inline int gfxScreenW() {
+    return gfx_screen->w;
+}
+inline int gfxScreenH() {
+    return gfx_screen->h;
+}
+
 // Frees an SDL surface; for screens that own a temporary picture.
 struct SurfaceDeleter {
     void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
@@ -56,6 +67,9 @@ void gfxPrepareText(SDL_Surface* s, Uint32 colour);
 // drawn. Returns the y of the line below the last one used.
 int gfxPrintStringBox(SDL_Surface* s, int x, int y, int w, int h, const std::string& text,
                       Uint32 colour);
+
+// The colour key of a picture that has one (SDL_SRCCOLORKEY set), in its own format.
+Uint32 gfxColorKey(const SDL_Surface* s);
 
 // Pixel value of (r, g, b), each clamped to [0, 255], in the format of gfx_screen.
 Uint32 gfxRGB(int r, int g, int b);

@@ -2,11 +2,11 @@
 # CI after the main suite: the port to today's Linux handhelds, one zip for aarch64 and armhf.
 #  1. For each processor, Debian 11's cross compiler (scripts/bullseye-toolchain.sh), sdl12-compat,
 #     SDL_mixer and SDL_gfx built with it (scripts/port-deps.sh) and the port build
-#     (cmake/<arch>-port-toolchain.cmake), which lays out build-<arch>/package/port-<arch>/; both
+#     (preset port-<arch>), which lays out build-<arch>/package/port-<arch>/; both
 #     joined into build-ports/quorix.zip (package/port/pack.sh).
-#  2. The zip's check for each processor (package/port/check.sh): no link, port.json as the port
-#     manager's loader reads it, gameinfo.xml and the pictures, glibc no newer than port.json's
-#     min_glibc, started by hand: start-up and status 0.
+#  2. The zip's check for each processor (package/port/check.sh): no link, the launcher through
+#     shellcheck, port.json as the port manager's loader reads it, gameinfo.xml and the pictures,
+#     glibc no newer than port.json's min_glibc, started by hand: start-up and status 0.
 #  3. Every proof run and 40 random runs (tools/randomruns --count 40; the emulated
 #     replays cost a second each: the armel and i386 steps replay all 300) replayed under qemu-user
 #     on Debian 12's SDL2 (a run-time sysroot through scripts/debian-sysroot.sh) to the same line as
@@ -26,10 +26,10 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
 host=$(cd "${1:-build}" && pwd)
-jobs=$(nproc)
+jobs=$(bash scripts/jobs.sh)
 
 bash scripts/install-missing.sh qemu-user binutils-aarch64-linux-gnu binutils-arm-linux-gnueabihf \
-  xvfb x11-utils xdotool imagemagick unzip python3
+  xvfb x11-utils xdotool imagemagick unzip python3 shellcheck
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -48,8 +48,7 @@ for arch in aarch64 armhf; do
   scripts/port-deps.sh "$arch" "$build/bullseye/toolchain" "$build/deps"
   APT_CONFIG=$build/bullseye/apt/bookworm.conf scripts/debian-sysroot.sh "$debian" "$build/runroot" \
     libsdl2-2.0-0 libc6
-  cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE="cmake/$arch-port-toolchain.cmake" \
-    -DBUILD_TESTING=OFF -DQUORIX_HOST_MKMEDIA="$host/tools/mkmedia/mkmedia" >/dev/null
+  cmake --preset "port-$arch" -DQUORIX_HOST_MKMEDIA="$host/tools/mkmedia/mkmedia" >/dev/null
   cmake --build "$build" -j"$jobs" --target port-package quorix-replay quorix_port_fakepad
 done
 zip=$root/build-ports/quorix.zip

@@ -60,13 +60,11 @@ windows_deps() {
   HOST=$triple JOBS=$jobs scripts/build-sdl-deps.sh "$dir/deps"
   took "SDL for $bits-bit Windows ready"
 }
+# Through its preset (windows, windows32), with the host build's media generator.
 windows_configure() {
-  local bits=$1 dir=$2 triple
-  shift 2
-  [ "$bits" = 64 ] && triple=x86_64-w64-mingw32 || triple=i686-w64-mingw32
-  cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DCMAKE_TOOLCHAIN_FILE=cmake/mingw64-toolchain.cmake -DQUORIX_WIN_HOST=$triple \
-    -DQUORIX_WIN_DEPS="$root/$dir/deps" -DQUORIX_HOST_MKMEDIA="$host/tools/mkmedia/mkmedia" "$@" >/dev/null
+  local preset=windows
+  [ "$1" = 32 ] && preset=windows32
+  cmake --preset $preset -DQUORIX_HOST_MKMEDIA="$host/tools/mkmedia/mkmedia" >/dev/null
 }
 
 windows_deps 64 build-win
@@ -82,13 +80,13 @@ if [ "$(cat "$deps/.gtest-stamp" 2>/dev/null)" != "$gtest_stamp" ]; then
   cmake --install build-win/gtest-build >/dev/null
   echo "$gtest_stamp" >"$deps/.gtest-stamp"
 fi
-windows_configure 64 build-win
+windows_configure 64
 cmake --build build-win -j"$jobs"
 took "64-bit build done"
 # The 32-bit zip and the replay tool its lines come from; its suite is the 64-bit one's.
 windows_deps 32 build-win32
-windows_configure 32 build-win32 -DBUILD_TESTING=OFF
-cmake --build build-win32 -j"$jobs" --target windows-package quorix-replay
+windows_configure 32
+cmake --build --preset windows32 -j"$jobs"
 took "32-bit build done"
 
 packages=$root/build-win/package

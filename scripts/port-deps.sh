@@ -23,7 +23,7 @@ esac
 toolchain=$(cd "${2:?$usage}" && pwd)
 dir=$(mkdir -p "${3:?$usage}" && cd "$3" && pwd)
 root=$(cd "$(dirname "$0")/.." && pwd)
-jobs=${JOBS:-$(nproc)}
+jobs=${JOBS:-$(bash "$root/scripts/jobs.sh")}
 . "$root/scripts/third-party.sh"
 SDL12COMPAT_SOURCE=${SDL12COMPAT_SOURCE:-${SDL12COMPAT_TARBALL:-}}
 source_dir=$(third_party_pick port-deps SDL12COMPAT_SOURCE "$root/../shared/third-party/sdl12-compat-1.2.76.tar.gz" \
@@ -44,7 +44,7 @@ if [ "$(cat "$compat/.stamp" 2>/dev/null)" != "$stamp" ]; then
   third_party_copy port-deps "$list" "$source_dir" "$work" || exit 1
   sdl2="$toolchain/usr/include"
   (cmake -S "$work" -B "$work/build" -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_TOOLCHAIN_FILE="$root/cmake/$arch-port-toolchain.cmake" \
+    -DCMAKE_TOOLCHAIN_FILE="$root/cmake/port-toolchain.cmake" -DQUORIX_PORT_ARCH="$arch" \
     -DQUORIX_PORT_TOOLCHAIN="$toolchain" -DQUORIX_PORT_DEPS="$dir" \
     -DSDL2_INCLUDE_DIR="$sdl2/SDL2" -DCMAKE_C_STANDARD_INCLUDE_DIRECTORIES="$sdl2/$triplet" \
     -DSDL12TESTS=OFF -DCMAKE_INSTALL_PREFIX="$compat" -DCMAKE_INSTALL_LIBDIR=lib &&
