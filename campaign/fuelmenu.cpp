@@ -11,7 +11,6 @@
 
 #include <algorithm>
 
-static const Uint32 FUEL_WHITE = 0xFFFFFFFF;
 static const Uint32 FUEL_BLACK = 0x000000FF;
 static const Uint32 FUEL_RED = 0xFF0000FF;
 static const Uint32 FUEL_MARKER = 0xAABBFFFF;
@@ -34,7 +33,7 @@ SDL_Surface* gameFuelPlan(int cell) {
             const char b = column[size_t(y)];
             const bool wall = blockWallColour(b) >= 0;
             gfxDrawFilledRectangle(plan, x * cell, y * cell, cell, cell,
-                                   wall ? FUEL_WHITE : FUEL_BLACK);
+                                   wall ? GFX_WHITE : FUEL_BLACK);
             if (b == BLOCK_START || b == BLOCK_FINISH)
                 gfxDrawFilledRectangle(plan, x * cell, y * cell, cell, cell, FUEL_RED);
         }
@@ -45,19 +44,19 @@ SDL_Surface* gameFuelPlan(int cell) {
 void gameDrawFuelmenu(const std::string& name, SDL_Surface* plan, double fuel) {
     SDL_Surface* s = gfx_screen;
     const int W = s->w, H = s->h;
-    gfxDrawRectangle(s, 15, 15, W - 30, H - 30, FUEL_WHITE);
-    gfxDrawLine(s, 15, 43, W - 16, 43, FUEL_WHITE);
-    gfxDrawLine(s, 15, H - 55, W - 16, H - 55, FUEL_WHITE);
-    gfxDrawLine(s, 30, H - 40, W - 30, H - 40, FUEL_WHITE);
-    gfxDrawLine(s, 30, H - 40, 20, H - 50, FUEL_WHITE);
-    gfxDrawLine(s, 30, H - 40, 20, H - 30, FUEL_WHITE);
-    gfxDrawLine(s, W - 30, H - 40, W - 20, H - 50, FUEL_WHITE);
-    gfxDrawLine(s, W - 30, H - 40, W - 20, H - 30, FUEL_WHITE);
+    gfxDrawRectangle(s, 15, 15, W - 30, H - 30, GFX_WHITE);
+    gfxDrawLine(s, 15, 43, W - 16, 43, GFX_WHITE);
+    gfxDrawLine(s, 15, H - 55, W - 16, H - 55, GFX_WHITE);
+    gfxDrawLine(s, 30, H - 40, W - 30, H - 40, GFX_WHITE);
+    gfxDrawLine(s, 30, H - 40, 20, H - 50, GFX_WHITE);
+    gfxDrawLine(s, 30, H - 40, 20, H - 30, GFX_WHITE);
+    gfxDrawLine(s, W - 30, H - 40, W - 20, H - 50, GFX_WHITE);
+    gfxDrawLine(s, W - 30, H - 40, W - 20, H - 30, GFX_WHITE);
 
-    gfxDrawCentred(s, W / 2, 25, name, FUEL_WHITE);
+    gfxDrawCentred(s, W / 2, 25, name, GFX_WHITE);
     if (plan)
         gfxDrawSprite(s, plan, nullptr, W / 2 - plan->w / 2, (H - 118) / 2 - plan->h / 2 + 53);
-    gfxDrawString(s, W / 2 - 32, H - 28, "Fuel: " + std::to_string(int(fuel)), FUEL_WHITE);
+    gfxDrawString(s, W / 2 - 32, H - 28, "Fuel: " + std::to_string(int(fuel)), GFX_WHITE);
     const int mx = int(fuel / 100 * (W - 60) + 30);
     gfxDrawLine(s, mx, H - 45, mx, H - 35, FUEL_MARKER);
 }

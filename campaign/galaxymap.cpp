@@ -27,7 +27,6 @@
 
 namespace {
 
-const Uint32 WHITE = 0xFFFFFFFF;
 const Uint32 BLACK = 0x000000FF;
 const Uint32 PATH_GREY = 0xCCCCCCFF;
 
@@ -41,7 +40,6 @@ struct GalaxyScreen {
 };
 
 GalaxyScreen gm;
-std::string gm_path; // the returned level path; lives until the next call
 
 // The paths as drawn, in plane coordinates: their ends depend only on the nodes' places, so they
 // are found when the screen opens (and again should the graph differ from the one they were found
@@ -65,13 +63,6 @@ CursorArrow gm_arrow;
 
 enum GalaxyAction { STAY, LEAVE, START_LEVEL };
 
-int screenW() {
-    return gfx_screen->w;
-}
-int screenH() {
-    return gfx_screen->h;
-}
-
 int pictureW(const SDL_Surface* s) {
     return s ? s->w : 0;
 }
@@ -80,7 +71,7 @@ int pictureH(const SDL_Surface* s) {
 }
 
 void drawText(double x, double y, const std::string& text) {
-    gfxDrawString(gfx_screen, int(x), int(y), text, WHITE);
+    gfxDrawString(gfx_screen, int(x), int(y), text, GFX_WHITE);
 }
 
 void drawPicture(SDL_Surface* s, double x, double y) {
@@ -187,10 +178,10 @@ void galaxyEnter(int reentry) {
 }
 
 void galaxyDrawEmpty(bool sidequests) {
-    const int w = screenW(), h = screenH();
+    const int w = gfxScreenW(), h = gfxScreenH();
     gameDrawStars();
-    gfxDrawRectangle(gfx_screen, 15, 15, w - 30, h - 30, WHITE);
-    gfxDrawLine(gfx_screen, 15, 43, w - 16, 43, WHITE);
+    gfxDrawRectangle(gfx_screen, 15, 15, w - 30, h - 30, GFX_WHITE);
+    gfxDrawLine(gfx_screen, 15, 43, w - 16, 43, GFX_WHITE);
     const std::string title = "Galactic map";
     const std::string lines[3] = {"No campaign is installed!",
                                   "Press B to return to the main menu.",
@@ -202,7 +193,7 @@ void galaxyDrawEmpty(bool sidequests) {
 
 // Without a single node there is nothing to show or start; the player is told so and goes back
 // (or on to the sidequests, which need no campaign), so the run loop never spins.
-const char* galaxyEmpty() {
+void galaxyEmpty() {
     const bool sidequests = sqlist.count > 0;
     for (;;) {
         cntrlUpdate();
@@ -210,11 +201,11 @@ const char* galaxyEmpty() {
             sfxPlaySFX(media.sfx_button);
             game_levelrunning = 0;
             game_mainrunning = 0;
-            return nullptr;
+            return;
         }
         if (sidequests && cntrl_key.r.pressed) {
             game_gm_cselection = 1;
-            return nullptr;
+            return;
         }
         galaxyDrawEmpty(sidequests);
         gfxShowScreen();
@@ -286,8 +277,7 @@ GalaxyAction galaxyInput() {
         return LEAVE;
     }
     if (cntrl_key.b.pressed && gm.group == 0) {
-        gm_path = levelPath(gm.cursor);
-        if (std::FILE* f = std::fopen(gm_path.c_str(), "r")) {
+        if (std::FILE* f = std::fopen(levelPath(gm.cursor).c_str(), "r")) {
             std::fclose(f);
             game_mm_lastmap = gm.cursor;
             return START_LEVEL;
@@ -302,10 +292,10 @@ GalaxyAction galaxyInput() {
 
 // Screen position of a plane coordinate.
 double toScreenX(double px) {
-    return px - camera.x + screenW() / 2;
+    return px - camera.x + gfxScreenW() / 2;
 }
 double toScreenY(double py) {
-    return py - camera.y + screenH() / 2;
+    return py - camera.y + gfxScreenH() / 2;
 }
 
 bool graphLinesCurrent() {
@@ -375,7 +365,7 @@ void galaxyDrawCursor() {
 
 // Total points at the bottom left; the medal counts at the bottom right, gold outermost.
 void galaxyDrawTotals() {
-    const int w = screenW(), h = screenH();
+    const int w = gfxScreenW(), h = gfxScreenH();
     const double m = gm.slide;
     drawText(m + 20, h - 16, std::to_string(gm.totalPoints));
     drawPicture(media.small_sum, m + 8, h - 16);
@@ -425,18 +415,19 @@ void gameMapGlide(double x, double y, double& slide) {
 
 void gameMapDrawCentred(SDL_Surface* picture, double px, double py) {
     if (!picture) return;
-    gfxDrawSprite(gfx_screen, picture, nullptr, int(px - picture->w / 2 - camera.x + screenW() / 2),
-                  int(py - picture->h / 2 - camera.y + screenH() / 2));
+    gfxDrawSprite(gfx_screen, picture, nullptr,
+                  int(px - picture->w / 2 - camera.x + gfxScreenW() / 2),
+                  int(py - picture->h / 2 - camera.y + gfxScreenH() / 2));
 }
 
 void gameMapDrawFrame(double m) {
-    const int w = screenW(), h = screenH();
+    const int w = gfxScreenW(), h = gfxScreenH();
     const int half = w / 2;
     auto box = [](double x, int y, int bw, int bh) {
         gfxDrawFilledRectangle(gfx_screen, int(x), y, bw, bh, BLACK);
     };
     auto line = [](double x1, int y1, double x2, int y2) {
-        gfxDrawLine(gfx_screen, int(x1), y1, int(x2), y2, WHITE);
+        gfxDrawLine(gfx_screen, int(x1), y1, int(x2), y2, GFX_WHITE);
     };
     box(half + m - 85, 0, 170, 35);
     box(m, 0, half - 85, 26);
@@ -458,7 +449,7 @@ void gameMapDrawFrame(double m) {
 }
 
 void gameMapDrawRecord(const MapResult& r, const std::string& name, double m) {
-    const int w = screenW(), h = screenH();
+    const int w = gfxScreenW(), h = gfxScreenH();
     if (r.completed == 1)
         drawText(m + w / 2 - 40, h - 12, "Completed!");
     else
@@ -483,17 +474,19 @@ void gameMapDrawRecord(const MapResult& r, const std::string& name, double m) {
     }
 }
 
-const char* gameMainMap(int reentry) {
+std::optional<ChosenMap> gameMainMap(int reentry) {
     galaxyEnter(reentry);
-    if (mainmap.count <= 0 || !nodeExists(gm.cursor)) return galaxyEmpty();
+    if (mainmap.count <= 0 || !nodeExists(gm.cursor)) {
+        galaxyEmpty();
+        return std::nullopt;
+    }
     for (;;) {
         cntrlUpdate();
         const GalaxyAction action = galaxyInput();
-        if (action == LEAVE) return nullptr;
+        if (action == LEAVE) return std::nullopt;
         if (action == START_LEVEL) break;
         galaxyDraw();
         gfxShowScreen();
     }
-    gm_path = levelPath(gm.cursor);
-    return gm_path.c_str();
+    return ChosenMap{levelPath(gm.cursor), node(gm.cursor).name};
 }

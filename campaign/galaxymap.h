@@ -1,13 +1,16 @@
 // The galactic map screen, and the heads-up display it shares with the sidequest map screen.
 #pragma once
 
+#include "campaign/chosenmap.h"
+
 #include <SDL.h>
+#include <optional>
 #include <string>
 
 struct MapResult;
 
-// Returns the path of the level to play (owned by the screen, valid until the next call) or null.
-const char* gameMainMap(int reentry);
+// Returns the map to play, or nothing when the player leaves the screen.
+std::optional<ChosenMap> gameMainMap(int reentry);
 
 // Shared with the sidequest map screen. offset slides the display sideways during a fly-in.
 // Moves the camera a fifteenth of the way to the plane point (x, y), the stars against it, and

@@ -18,7 +18,6 @@
 
 namespace {
 
-const Uint32 WHITE = 0xFFFFFFFF;
 const Uint32 PATH_GREY = 0xCCCCCCFF;
 const int SPACING = 150; // plane pixels between two sidequests of the row
 
@@ -30,16 +29,8 @@ struct SidequestScreen {
 };
 
 SidequestScreen sq;
-std::string sq_path; // the returned level path; lives until the next call
 
 enum SidequestAction { STAY, LEAVE, START_LEVEL };
-
-int screenW() {
-    return gfx_screen->w;
-}
-int screenH() {
-    return gfx_screen->h;
-}
 
 std::string levelPath(int i) {
     return gameSidequestLevelPath(sqlist.items[size_t(i)].name);
@@ -123,16 +114,16 @@ SidequestAction sidequestInput() {
 }
 
 double toScreenX(double px) {
-    return px - camera.x + screenW() / 2;
+    return px - camera.x + gfxScreenW() / 2;
 }
 double toScreenY(double py) {
-    return py - camera.y + screenH() / 2;
+    return py - camera.y + gfxScreenH() / 2;
 }
 
 // The sidequests whose node or line can reach the screen: a long row (hundreds of maps) is far
 // wider than the coordinates the drawing takes, and most of it is out of sight anyway.
 void visibleQuests(int count, int& first, int& last) {
-    const double left = camera.x - screenW() / 2 - SPACING, right = camera.x + screenW() / 2;
+    const double left = camera.x - gfxScreenW() / 2 - SPACING, right = camera.x + gfxScreenW() / 2;
     first = left <= 0 ? 0 : int(std::min(left / SPACING, double(count)));
     last = right < 0 ? -1 : int(std::min(right / SPACING + 1, double(count - 1)));
 }
@@ -157,27 +148,26 @@ void sidequestDraw() {
     if (int(sq.slide) <= 1) {
         gameMapDrawRecord(questResult(sq.cursor), sqlist.items[size_t(sq.cursor)].name, sq.slide);
         sidequestReadLabel();
-        gfxDrawString(gfx_screen, 15, screenH() - 20, sq.label, WHITE);
+        gfxDrawString(gfx_screen, 15, gfxScreenH() - 20, sq.label, GFX_WHITE);
     }
 }
 
 } // namespace
 
-const char* gameSidequestMap(int reentry) {
+std::optional<ChosenMap> gameSidequestMap(int reentry) {
     // Nothing to show: straight back to the galactic map, which waits for the player.
     if (questCount() <= 0) {
         game_gm_cselection = 0;
-        return nullptr;
+        return std::nullopt;
     }
     sidequestEnter(reentry);
     for (;;) {
         cntrlUpdate();
         const SidequestAction action = sidequestInput();
-        if (action == LEAVE) return nullptr;
+        if (action == LEAVE) return std::nullopt;
         if (action == START_LEVEL) break;
         sidequestDraw();
         gfxShowScreen();
     }
-    sq_path = levelPath(sq.cursor);
-    return sq_path.c_str();
+    return ChosenMap{levelPath(sq.cursor), sqlist.items[size_t(sq.cursor)].name};
 }

@@ -1,5 +1,9 @@
 // The sidequest map screen.
 #pragma once
 
-// Returns the path of the level to play (owned by the screen, valid until the next call) or null.
-const char* gameSidequestMap(int reentry);
+#include "campaign/chosenmap.h"
+
+#include <optional>
+
+// Returns the map to play, or nothing when the player leaves the screen.
+std::optional<ChosenMap> gameSidequestMap(int reentry);

@@ -6,15 +6,6 @@
 
 namespace {
 
-const Uint32 WHITE = 0xFFFFFFFF;
-
-int screenW() {
-    return gfx_screen->w;
-}
-int screenH() {
-    return gfx_screen->h;
-}
-
 struct MillionPage {
     const char* first;
     const char* second;
@@ -41,9 +32,9 @@ const MillionPage MILLION_PAGES[4] = {
 };
 
 void storyDrawMillionPage(int page) {
-    const int w = screenW(), h = screenH();
+    const int w = gfxScreenW(), h = gfxScreenH();
     storyFrame();
-    gfxDrawString(gfx_screen, w / 2 - 116, 25, "You reached 1 million points!", WHITE);
+    gfxDrawString(gfx_screen, w / 2 - 116, 25, "You reached 1 million points!", GFX_WHITE);
     if (page < 0 || page >= 4) return;
     const MillionPage& p = MILLION_PAGES[page];
     // The second text stands at a fixed height, not below the first: on a narrow screen the
@@ -52,7 +43,7 @@ void storyDrawMillionPage(int page) {
     if (p.secondY > 0)
         storyParagraph(p.secondY, p.second, w - 45);
     else
-        gfxDrawString(gfx_screen, w - 97, h - 30, p.second, WHITE);
+        gfxDrawString(gfx_screen, w - 97, h - 30, p.second, GFX_WHITE);
 }
 
 } // namespace
@@ -72,10 +63,10 @@ void gameNotBuildScreen() {
     while (!leave) {
         cntrlUpdate();
         leave = storyAccepted();
-        const int w = screenW(), h = screenH();
+        const int w = gfxScreenW(), h = gfxScreenH();
         storyFrame();
-        gfxDrawString(gfx_screen, w / 2 - 56, h / 2 - 12, "Not build yet!", WHITE);
-        gfxDrawString(gfx_screen, w / 2 - 96, h / 2 + 4, " Please wait for updates!", WHITE);
+        gfxDrawString(gfx_screen, w / 2 - 56, h / 2 - 12, "Not build yet!", GFX_WHITE);
+        gfxDrawString(gfx_screen, w / 2 - 96, h / 2 + 4, " Please wait for updates!", GFX_WHITE);
         gfxShowScreen();
     }
 }

@@ -1,9 +1,8 @@
 # Cross build for the handheld's processor: Debian's armel compiler (ARMv5TE, soft float) against a
-# sysroot of Debian's armel packages made by scripts/arm-sysroot.sh.
+# sysroot of Debian's armel packages made by scripts/debian-sysroot.sh.
 #
-#   scripts/arm-sysroot.sh build-arm
-#   cmake -S . -B build-arm -DCMAKE_TOOLCHAIN_FILE=cmake/armel-toolchain.cmake \
-#         -DQUORIX_ARM_SYSROOT=build-arm/sysroot -DQUORIX_HOST_MKMEDIA=build/tools/mkmedia/mkmedia
+#   scripts/debian-sysroot.sh armel build-arm
+#   cmake --preset armel
 #
 # The test programs run under qemu-arm with the sysroot's loader and libraries, on the ARMv5TE
 # core of the family's later models.
@@ -14,7 +13,7 @@ set(CMAKE_CXX_COMPILER arm-linux-gnueabi-g++)
 # whole program is built by one compiler, so nothing is passed across the change.
 set(CMAKE_CXX_FLAGS_INIT -Wno-psabi)
 
-set(QUORIX_ARM_SYSROOT "${CMAKE_BINARY_DIR}/sysroot" CACHE PATH "armel sysroot (scripts/arm-sysroot.sh)")
+set(QUORIX_ARM_SYSROOT "${CMAKE_BINARY_DIR}/sysroot" CACHE PATH "armel sysroot (scripts/debian-sysroot.sh)")
 get_filename_component(QUORIX_ARM_SYSROOT "${QUORIX_ARM_SYSROOT}" ABSOLUTE)
 # try_compile runs in a project of its own: hand the sysroot on to it.
 list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES QUORIX_ARM_SYSROOT)

@@ -4,8 +4,7 @@
 # spills them at its own choice), so the same recording would end elsewhere.
 #
 #   scripts/debian-sysroot.sh i386 build-i386
-#   cmake -S . -B build-i386 -DCMAKE_TOOLCHAIN_FILE=cmake/i386-toolchain.cmake \
-#         -DQUORIX_I386_SYSROOT=build-i386/sysroot
+#   cmake --preset i386
 #
 # The programs run natively through the sysroot's own loader and libraries.
 set(CMAKE_SYSTEM_NAME Linux)

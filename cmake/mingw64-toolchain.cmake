@@ -3,8 +3,7 @@
 # sources (scripts/ci-windows.sh does both and caches them).
 #
 #   HOST=x86_64-w64-mingw32 scripts/build-sdl-deps.sh build-win/deps
-#   cmake -S . -B build-win -DCMAKE_TOOLCHAIN_FILE=cmake/mingw64-toolchain.cmake \
-#         -DQUORIX_WIN_DEPS=build-win/deps -DQUORIX_HOST_MKMEDIA=build/tools/mkmedia/mkmedia
+#   cmake --preset windows
 #
 # The test programs and tools run under wine. QUORIX_WIN_HOST=i686-w64-mingw32 makes the 32-bit
 # build (its dependencies built with the same HOST).

@@ -1,8 +1,8 @@
-# The handheld ports' cross build (included by cmake/aarch64-port-toolchain.cmake and
-# cmake/armhf-port-toolchain.cmake, which set QUORIX_PORT_ARCH): Debian 11's GCC 10 with its own
-# C library (glibc 2.31) from scripts/bullseye-toolchain.sh, the build machine's binutils of the
-# same target, the C++ and GCC runtimes linked in, and the libraries of scripts/port-deps.sh
-# (sdl12-compat shared, SDL_mixer and SDL_gfx static). scripts/ci-ports.sh shows the whole way.
+# The handheld ports' cross build for QUORIX_PORT_ARCH, aarch64 or armhf (the presets port-aarch64
+# and port-armhf set it): Debian 11's GCC 10 with its own C library (glibc 2.31) from
+# scripts/bullseye-toolchain.sh, the build machine's binutils of the same target, the C++ and GCC
+# runtimes linked in, and the libraries of scripts/port-deps.sh (sdl12-compat shared, SDL_mixer and
+# SDL_gfx static). scripts/ci-ports.sh shows the whole way.
 #
 #   QUORIX_PORT_TOOLCHAIN  the unpacked compiler (default: BUILD/bullseye/toolchain)
 #   QUORIX_PORT_DEPS       the libraries' prefixes (default: BUILD/deps)

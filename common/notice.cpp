@@ -9,7 +9,6 @@
 
 namespace {
 
-const Uint32 NOTICE_WHITE = 0xFFFFFFFF;
 const Uint32 NOTICE_BLACK = 0x000000FF;
 const char* const NOTICE_HINT = "Press B to go on.";
 
@@ -31,12 +30,12 @@ void noticeDraw(const std::string& title, const std::vector<std::string>& lines)
     const int bh = 10 + 8 + 10 + 10 * int(lines.size()) + 10 + 8 + 10;
     const int x = W / 2 - bw / 2, y = H / 2 - bh / 2;
     gfxDrawFilledRectangle(gfx_screen, x, y, bw, bh, NOTICE_BLACK);
-    gfxDrawRectangle(gfx_screen, x, y, bw, bh, NOTICE_WHITE);
-    gfxDrawCentred(gfx_screen, W / 2, y + 10, title, NOTICE_WHITE);
-    gfxDrawLine(gfx_screen, x, y + 23, x + bw - 1, y + 23, NOTICE_WHITE);
+    gfxDrawRectangle(gfx_screen, x, y, bw, bh, GFX_WHITE);
+    gfxDrawCentred(gfx_screen, W / 2, y + 10, title, GFX_WHITE);
+    gfxDrawLine(gfx_screen, x, y + 23, x + bw - 1, y + 23, GFX_WHITE);
     for (size_t i = 0; i < lines.size(); i++)
-        gfxDrawCentred(gfx_screen, W / 2, y + 28 + 10 * int(i), lines[i], NOTICE_WHITE);
-    gfxDrawCentred(gfx_screen, W / 2, y + bh - 18, NOTICE_HINT, NOTICE_WHITE);
+        gfxDrawCentred(gfx_screen, W / 2, y + 28 + 10 * int(i), lines[i], GFX_WHITE);
+    gfxDrawCentred(gfx_screen, W / 2, y + bh - 18, NOTICE_HINT, GFX_WHITE);
 }
 
 } // namespace

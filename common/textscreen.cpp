@@ -5,21 +5,17 @@
 #include "platform/sound.h"
 #include "platform/video.h"
 
-namespace {
-const Uint32 WHITE = 0xFFFFFFFF;
-} // namespace
-
 void storyOutline() {
-    gfxDrawRectangle(gfx_screen, 15, 15, gfx_screen->w - 30, gfx_screen->h - 30, WHITE);
+    gfxDrawRectangle(gfx_screen, 15, 15, gfx_screen->w - 30, gfx_screen->h - 30, GFX_WHITE);
 }
 
 void storyFrame() {
     storyOutline();
-    gfxDrawLine(gfx_screen, 15, 43, gfx_screen->w - 16, 43, WHITE);
+    gfxDrawLine(gfx_screen, 15, 43, gfx_screen->w - 16, 43, GFX_WHITE);
 }
 
 int storyParagraph(int y, const std::string& text, int boxWidth) {
-    return gfxPrintStringBox(gfx_screen, 30, y, boxWidth, 0, text, WHITE);
+    return gfxPrintStringBox(gfx_screen, 30, y, boxWidth, 0, text, GFX_WHITE);
 }
 
 bool storyAccepted() {

@@ -3,20 +3,15 @@
 #include "editor/browser.h"
 #include "common/media.h"
 #include "data/ini.h"
-#include "editor/canvas.h"
+#include "editor/state.h"
+#include "platform/files.h"
 #include "platform/input.h"
 #include "platform/sound.h"
 #include "platform/video.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <dirent.h>
-
 namespace {
 
 const char* const BROWSER_DIR = "game/lvl/sq";
-const Uint32 BROWSER_WHITE = 0xFFFFFFFF;
 
 struct Browser {
     std::vector<std::string> names;
@@ -55,17 +50,17 @@ int browserLogic(Browser& b) {
 void browserDraw(const Browser& b) {
     SDL_Surface* s = gfx_screen;
     const int W = s->w, H = s->h;
-    gfxDrawRectangle(s, 15, 15, W - 30, H - 30, BROWSER_WHITE);
-    gfxDrawLine(s, 15, 43, W - 16, 43, BROWSER_WHITE);
-    gfxDrawString(s, W / 2 - 80, 25, "Select a map to load", BROWSER_WHITE);
+    gfxDrawRectangle(s, 15, 15, W - 30, H - 30, GFX_WHITE);
+    gfxDrawLine(s, 15, 43, W - 16, 43, GFX_WHITE);
+    gfxDrawString(s, W / 2 - 80, 25, "Select a map to load", GFX_WHITE);
     const int first = b.selection - b.row;
     for (int j = 0; j < b.rows && first + j < int(b.names.size()); j++) {
         const std::string& name = b.names[size_t(first + j)];
-        gfxDrawString(s, W / 2 - 4 * int(name.size()), 50 + 18 * j, name, BROWSER_WHITE);
+        gfxDrawString(s, W / 2 - 4 * int(name.size()), 50 + 18 * j, name, GFX_WHITE);
     }
     const int n = int(b.names[size_t(b.selection)].size());
     const int y = 60 + 18 * b.row;
-    gfxDrawLine(s, W / 2 - 4 * n - 5, y, W / 2 + 4 * n + 5, y, BROWSER_WHITE);
+    gfxDrawLine(s, W / 2 - 4 * n - 5, y, W / 2 + 4 * n + 5, y, GFX_WHITE);
 }
 
 } // namespace
@@ -86,30 +81,9 @@ int editorMapEditable(const std::string& path) {
 
 std::vector<std::string> editorListMaps() {
     std::vector<std::string> names;
-    DIR* dir = opendir(BROWSER_DIR);
-    if (!dir) {
-        std::fprintf(stderr, "'editorListMaps()': the folder '%s' couldn't be opened (%s)!\n",
-                     BROWSER_DIR, std::strerror(errno));
-        return names;
-    }
-    // A null entry is the end of the listing or, with errno set, a failed read: not an empty
-    // folder.
-    for (;;) {
-        errno = 0;
-        const dirent* entry = readdir(dir);
-        if (!entry) break;
-        const std::string file = entry->d_name;
-        // Only a ".dat" that ends the name counts: x.dat.dat, x.data and x.dat.tmp are no maps.
-        const size_t dat = file.find(".dat");
-        if (dat == std::string::npos || dat + 4 != file.size()) continue;
-        if (editorMapEditable(std::string(BROWSER_DIR) + "/" + file) != 0)
-            names.push_back(file.substr(0, file.rfind('.')));
-    }
-    if (errno != 0)
-        std::fprintf(stderr,
-                     "'editorListMaps()': the folder '%s' couldn't be read to its end (%s)!\n",
-                     BROWSER_DIR, std::strerror(errno));
-    closedir(dir);
+    for (const std::string& name : fileListFolder(BROWSER_DIR, ".dat", "editorListMaps"))
+        if (editorMapEditable(std::string(BROWSER_DIR) + "/" + name + ".dat") != 0)
+            names.push_back(name);
     return names;
 }
 

@@ -1,27 +1,16 @@
-// The editor's canvas loop: cursor moves with auto-repeat, the gliding view, block choice,
-// painting, and the drawing of the map with border, cursor brackets and block preview.
+// The editor's canvas: cursor moves with auto-repeat, the gliding view, block choice, painting,
+// and the drawing of the map with border, cursor brackets and block preview.
 #include "editor/canvas.h"
 #include "common/media.h"
 #include "common/stars.h"
 #include "common/state.h"
-#include "editor/editor.h"
-#include "editor/menus.h"
+#include "editor/state.h"
 #include "platform/input.h"
 #include "platform/sound.h"
 #include "platform/video.h"
 #include "race/blocks.h"
 #include "race/level.h"
 #include "race/render.h"
-
-EditorCursor editor_cursor;
-int editor_running = 0;
-int editor_maploaded = 0;
-std::string editor_mappath;
-int editor_ownfile = 0;
-
-static_assert(EDITOR_BLOCKS == BLOCK_TYPE_COUNT, "the editor offers every block type");
-
-static const Uint32 CANVAS_WHITE = 0xFFFFFFFF;
 
 void editorSetupEditing() {
     editor_cursor.x = 0;
@@ -55,7 +44,7 @@ static bool canvasOtherFinish(const char* cell) {
 void editorPaint(int paintReady, int bHeld, int xHeld) {
     char* cell = canvasCell();
     if (!cell || !paintReady) return;
-    const int block = editor_cursor.block < EDITOR_BLOCKS ? editor_cursor.block : 0;
+    const int block = editor_cursor.block < BLOCK_TYPE_COUNT ? editor_cursor.block : 0;
     const char k = BLOCK_TYPES[block].code;
     // Each rule sees the cell as the rules before it left it.
     if (bHeld && *cell != BLOCK_START && *cell != BLOCK_FINISH) *cell = k;
@@ -71,7 +60,7 @@ void editorPaint(int paintReady, int bHeld, int xHeld) {
 }
 
 SDL_Surface* editorBlockPicture(int block) {
-    return block >= 0 && block < EDITOR_BLOCKS ? blockPicture(BLOCK_TYPES[block]) : nullptr;
+    return block >= 0 && block < BLOCK_TYPE_COUNT ? blockPicture(BLOCK_TYPES[block]) : nullptr;
 }
 
 // Moves by whole blocks; the clicks are decided before the cursor moves.
@@ -95,7 +84,7 @@ static void canvasMove() {
 static void canvasChooseBlock() {
     EditorCursor& c = editor_cursor;
     if (editorKeyActs(cntrl_key.l) && c.block > 0) c.block--;
-    if (editorKeyActs(cntrl_key.r) && c.block <= EDITOR_BLOCKS - 2) c.block++;
+    if (editorKeyActs(cntrl_key.r) && c.block <= BLOCK_TYPE_COUNT - 2) c.block++;
 }
 
 // The drawn cursor glides a fifth of the way each frame and the view follows it the same way.
@@ -110,18 +99,15 @@ static void canvasGlide() {
     gameScrollStars(dx, dy);
 }
 
-static void canvasLogic(int& paintReady) {
+void editorCanvasLogic(int& paintReady) {
     if (!cntrl_key.b.held && !cntrl_key.x.held) paintReady = 1;
     canvasMove();
     canvasGlide();
     canvasChooseBlock();
     editorPaint(paintReady, cntrl_key.b.held, cntrl_key.x.held);
-    if (cntrl_key.start.pressed) {
-        editorMainmenu();
-        // The press that closed the menu must not paint.
-        paintReady = 0;
-    }
-    // The race renderer is reused: the ship parked outside the view, the countdown long over.
+}
+
+void editorParkShip() {
     player.x = -double(gfx_screen->w);
     player.y = -double(gfx_screen->h);
     if (game_levelframe < 181) game_levelframe = 181;
@@ -135,14 +121,14 @@ static int canvasSY(double py) {
 }
 
 static void canvasLine(double x1, double y1, double x2, double y2) {
-    gfxDrawLine(gfx_screen, canvasSX(x1), canvasSY(y1), canvasSX(x2), canvasSY(y2), CANVAS_WHITE);
+    gfxDrawLine(gfx_screen, canvasSX(x1), canvasSY(y1), canvasSX(x2), canvasSY(y2), GFX_WHITE);
 }
 
 void editorDrawCanvas() {
     SDL_Surface* s = gfx_screen;
     const EditorCursor& c = editor_cursor;
     gameDraw();
-    gfxDrawRectangle(s, canvasSX(-4), canvasSY(-4), lvl.w * 24 + 8, lvl.h * 24 + 8, CANVAS_WHITE);
+    gfxDrawRectangle(s, canvasSX(-4), canvasSY(-4), lvl.w * 24 + 8, lvl.h * 24 + 8, GFX_WHITE);
 
     const double x1 = c.drawX - 2, x2 = c.drawX + 25, y1 = c.drawY - 2, y2 = c.drawY + 25;
     canvasLine(x1, y1, x1 + 6, y1);
@@ -163,21 +149,5 @@ void editorDrawCanvas() {
         SDL_SetAlpha(preview, SDL_SRCALPHA | rle, 192);
         gfxDrawSprite(s, preview, &first, canvasSX(c.drawX), canvasSY(c.drawY));
         SDL_SetAlpha(preview, SDL_SRCALPHA | rle, 255);
-    }
-}
-
-void editor() {
-    editor_running = 1;
-    editor_maploaded = 0;
-    editor_mappath.clear();
-    editor_ownfile = 0;
-    int paintReady = 0;
-    editorMainmenu();
-    while (editor_running == 1 && editor_maploaded == 1) {
-        cntrlUpdate();
-        canvasLogic(paintReady);
-        editorDrawCanvas();
-        gfxShowScreen();
-        game_levelframe += 1;
     }
 }

@@ -29,8 +29,8 @@ static void finishDraw(const FinishView& view) {
         // This screen starts with its title and rule; the shared drawing then lays the frame and
         // the title again on the same pixels.
         const std::string title = "You finished '" + view.name + "'";
-        gfxDrawString(s, W / 2 - 4 * int(title.size()), 25, title, 0xFFFFFFFF);
-        gfxDrawLine(s, 15, 43, W - 16, 43, 0xFFFFFFFF);
+        gfxDrawString(s, W / 2 - 4 * int(title.size()), 25, title, GFX_WHITE);
+        gfxDrawLine(s, 15, 43, W - 16, 43, GFX_WHITE);
     }
     gameDrawFinishScreen(view);
 }

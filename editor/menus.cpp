@@ -6,6 +6,7 @@
 #include "editor/browser.h"
 #include "editor/canvas.h"
 #include "editor/save.h"
+#include "editor/state.h"
 #include "editor/testrun.h"
 #include "editor/valuemenu.h"
 #include "platform/binding.h"
@@ -20,7 +21,6 @@
 
 namespace {
 
-const Uint32 MENU_WHITE = 0xFFFFFFFF;
 const Uint32 MENU_GREY = 0xAAAAAAFF;
 
 enum { ITEM_RETURN, ITEM_NEW, ITEM_LOAD, ITEM_SAVE, ITEM_VALUES, ITEM_TEST, ITEM_EXIT, ITEMS };
@@ -51,9 +51,9 @@ struct MainMenu {
 void menuFrame(const char* title) {
     SDL_Surface* s = gfx_screen;
     const int W = s->w, H = s->h;
-    gfxDrawRectangle(s, 15, 15, W - 30, H - 30, MENU_WHITE);
-    gfxDrawLine(s, 15, 38, W - 16, 38, MENU_WHITE);
-    gfxDrawString(s, W / 2 - 80, 25, title, MENU_WHITE);
+    gfxDrawRectangle(s, 15, 15, W - 30, H - 30, GFX_WHITE);
+    gfxDrawLine(s, 15, 38, W - 16, 38, GFX_WHITE);
+    gfxDrawString(s, W / 2 - 80, 25, title, GFX_WHITE);
 }
 
 void menuDraw(const MainMenu& m);
@@ -64,8 +64,8 @@ void menuSave(const MainMenu& m) {
     SDL_Surface* s = gfx_screen;
     const int W = s->w, H = s->h;
     gfxShowScreen();
-    gfxDrawRectangle(s, 15, 15, W - 30, H - 30, MENU_WHITE);
-    gfxDrawString(s, W / 2 - 36, H / 2 - 4, "Saving...", MENU_WHITE);
+    gfxDrawRectangle(s, 15, 15, W - 30, H - 30, GFX_WHITE);
+    gfxDrawString(s, W / 2 - 36, H / 2 - 4, "Saving...", GFX_WHITE);
     gfxShowScreen();
     bindDelay(200);
     std::string problem;
@@ -180,20 +180,20 @@ void menuDraw(const MainMenu& m) {
     menuFrame("MapEditor - Mainmenu");
     if (m.dialog) {
         gfxDrawCentred(gfx_screen, gfx_screen->w / 2, H / 2 - 20, MENU_ITEMS[m.selection].question,
-                       MENU_WHITE);
-        gfxDrawString(s, W / 4 - 12, H / 2 + 20, "Yes", MENU_WHITE);
-        gfxDrawString(s, 3 * W / 4 - 8, H / 2 + 20, "No", MENU_WHITE);
+                       GFX_WHITE);
+        gfxDrawString(s, W / 4 - 12, H / 2 + 20, "Yes", GFX_WHITE);
+        gfxDrawString(s, 3 * W / 4 - 8, H / 2 + 20, "No", GFX_WHITE);
         if (m.answer == 0)
-            gfxDrawLine(s, W / 4 - 17, H / 2 + 30, W / 4 + 17, H / 2 + 30, MENU_WHITE);
+            gfxDrawLine(s, W / 4 - 17, H / 2 + 30, W / 4 + 17, H / 2 + 30, GFX_WHITE);
         else
-            gfxDrawLine(s, 3 * W / 4 - 13, H / 2 + 30, 3 * W / 4 + 13, H / 2 + 30, MENU_WHITE);
+            gfxDrawLine(s, 3 * W / 4 - 13, H / 2 + 30, 3 * W / 4 + 13, H / 2 + 30, GFX_WHITE);
         return;
     }
     for (int i = 0; i < ITEMS; i++) {
         const std::string text = MENU_ITEMS[i].text;
         const int n = int(text.size());
         const int y = (i - 3) * ((H - 58) / 7) + H / 2 + 9;
-        const Uint32 colour = editorItemAvailable(i) ? MENU_WHITE : MENU_GREY;
+        const Uint32 colour = editorItemAvailable(i) ? GFX_WHITE : MENU_GREY;
         gfxDrawCentred(gfx_screen, gfx_screen->w / 2, y, text, colour);
         if (i == m.selection)
             gfxDrawLine(s, W / 2 - 4 * n - 5, y + 10, W / 2 + 4 * n + 5, y + 10, colour);

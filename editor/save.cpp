@@ -3,7 +3,7 @@
 #include "editor/save.h"
 #include "campaign/sidequests.h"
 #include "data/ini.h"
-#include "editor/canvas.h"
+#include "editor/state.h"
 #include "platform/binding.h"
 #include "platform/files.h"
 #include "race/blocks.h"

@@ -5,7 +5,7 @@
 #include "campaign/sidequests.h"
 #include "common/media.h"
 #include "editor/browser.h"
-#include "editor/canvas.h"
+#include "editor/state.h"
 #include "platform/files.h"
 #include "platform/input.h"
 #include "platform/sound.h"
@@ -22,7 +22,6 @@
 
 namespace {
 
-const Uint32 VALUE_WHITE = 0xFFFFFFFF;
 const Uint32 VALUE_RED = 0xFF0000FF;
 const Uint32 VALUE_GREY = 0xCCCCCCFF;
 
@@ -246,13 +245,13 @@ const char* valueMedalWord(int medal) {
 void valueDrawFrame(int page) {
     SDL_Surface* s = gfx_screen;
     const int W = s->w, H = s->h;
-    gfxDrawRectangle(s, 15, 15, W - 30, H - 30, VALUE_WHITE);
+    gfxDrawRectangle(s, 15, 15, W - 30, H - 30, GFX_WHITE);
     for (int y : {30, 65, H - 30})
-        gfxDrawLine(s, 15, y, W - 16, y, VALUE_WHITE);
+        gfxDrawLine(s, 15, y, W - 16, y, GFX_WHITE);
     for (int i = 0; i < PAGES; i++) {
         const ValuePage& p = PAGES_TABLE[i];
         const int x = ((i + 1) * (W - 22)) / 7 - p.tabShift;
-        gfxDrawString(s, x, 19, p.tab, i == page ? VALUE_RED : VALUE_WHITE);
+        gfxDrawString(s, x, 19, p.tab, i == page ? VALUE_RED : GFX_WHITE);
     }
 }
 
@@ -262,12 +261,12 @@ void valueDrawPicker(const ValueMenu& m) {
     const int perRow = (W - 30) / 14;
     const int r = perRow > 0 ? 90 / perRow : 0;
     gfxDrawCentred(gfx_screen, gfx_screen->w / 2, ((H - 80) / 2 - 7 * r) / 2 + 61, lvl.name,
-                   VALUE_WHITE);
+                   GFX_WHITE);
     int i = 0;
     for (int y = (H - 80) / 2 - 7 * r + 65; y < H - 25 && i <= PICKER_LAST; y += 14) {
         for (int x = 25; x < W - 25 && i <= PICKER_LAST; x += 14, i++) {
-            gfxDrawString(s, x, y, std::string(1, PICKER[i]), VALUE_WHITE);
-            if (i == m.pick) gfxDrawLine(s, x - 2, y + 9, x + 10, y + 9, VALUE_WHITE);
+            gfxDrawString(s, x, y, std::string(1, PICKER[i]), GFX_WHITE);
+            if (i == m.pick) gfxDrawLine(s, x - 2, y + 9, x + 10, y + 9, GFX_WHITE);
         }
     }
 }
@@ -293,9 +292,9 @@ void valueDrawItems(const ValueMenu& m) {
         const std::string text = std::string(it.label) + ": " + value + " " + it.unit;
         const int n = int(text.size());
         const int y = 80 + i * ((H - 110) / p.count);
-        gfxDrawCentred(gfx_screen, gfx_screen->w / 2, y, text, VALUE_WHITE);
+        gfxDrawCentred(gfx_screen, gfx_screen->w / 2, y, text, GFX_WHITE);
         if (i == m.item)
-            gfxDrawLine(s, W / 2 - 4 * n - 5, y + 10, W / 2 + 4 * n + 5, y + 10, VALUE_WHITE);
+            gfxDrawLine(s, W / 2 - 4 * n - 5, y + 10, W / 2 + 4 * n + 5, y + 10, GFX_WHITE);
     }
 }
 
@@ -312,7 +311,7 @@ void valueDraw(const ValueMenu& m) {
         gfxDrawSprite(s, media.*p.icon, nullptr, W / 2 + 4 * n + 7, 45);
     }
     valueDrawItems(m);
-    gfxDrawString(s, W - 284, H - 26, "SELECT/MENU to confirm everything", VALUE_WHITE);
+    gfxDrawString(s, W - 284, H - 26, "SELECT/MENU to confirm everything", GFX_WHITE);
 }
 
 // A new name moves the map's file, replacing a file already under that name.

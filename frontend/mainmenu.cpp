@@ -23,7 +23,6 @@
 
 namespace {
 
-const Uint32 WHITE = 0xFFFFFFFF;
 const Uint32 BLACK = 0x000000FF;
 
 enum { NEW_GAME, CONTINUE, CREDITS, MAP_EDITOR, EXIT };
@@ -38,13 +37,6 @@ struct MenuVisit {
 
 MenuVisit menu;
 
-int screenW() {
-    return gfx_screen->w;
-}
-int screenH() {
-    return gfx_screen->h;
-}
-
 struct Choice {
     const char* label;
     int x, y;                  // label
@@ -53,7 +45,7 @@ struct Choice {
 };
 
 Choice menuChoice(int i) {
-    const int w = screenW(), h = screenH();
+    const int w = gfxScreenW(), h = gfxScreenH();
     switch (i) {
     case NEW_GAME:
         return {"New Game", 15, h - 30, 10, 84, h - 20, "Start a new game - delete old one?"};
@@ -130,7 +122,7 @@ void menuGlide() {
 }
 
 void menuDrawFrame() {
-    const int w = screenW(), h = screenH();
+    const int w = gfxScreenW(), h = gfxScreenH();
     gfxDrawFilledRectangle(gfx_screen, 0, 0, w, 75, BLACK);
     gfxDrawFilledRectangle(gfx_screen, 0, 75, 16, h - 130, BLACK);
     gfxDrawFilledRectangle(gfx_screen, w - 16, 75, 16, h - 130, BLACK);
@@ -140,23 +132,23 @@ void menuDrawFrame() {
 }
 
 void menuDrawChoices() {
-    const int w = screenW(), h = screenH();
+    const int w = gfxScreenW(), h = gfxScreenH();
     if (menu.asking) {
         const std::string question = menuChoice(menu.selection).question;
-        gfxDrawString(gfx_screen, w / 2 - 4 * int(question.size()), h - 45, question, WHITE);
-        gfxDrawString(gfx_screen, 15, h - 30, "Yes", WHITE);
-        gfxDrawString(gfx_screen, w - 36, h - 30, "No", WHITE);
+        gfxDrawString(gfx_screen, w / 2 - 4 * int(question.size()), h - 45, question, GFX_WHITE);
+        gfxDrawString(gfx_screen, 15, h - 30, "Yes", GFX_WHITE);
+        gfxDrawString(gfx_screen, w - 36, h - 30, "No", GFX_WHITE);
         if (menu.answer == 0)
-            gfxDrawLine(gfx_screen, 10, h - 20, 44, h - 20, WHITE);
+            gfxDrawLine(gfx_screen, 10, h - 20, 44, h - 20, GFX_WHITE);
         else
-            gfxDrawLine(gfx_screen, w - 41, h - 20, w - 15, h - 20, WHITE);
+            gfxDrawLine(gfx_screen, w - 41, h - 20, w - 15, h - 20, GFX_WHITE);
         return;
     }
     for (int i = NEW_GAME; i <= EXIT; i++) {
         const Choice c = menuChoice(i);
-        gfxDrawString(gfx_screen, c.x, c.y, c.label, WHITE);
+        gfxDrawString(gfx_screen, c.x, c.y, c.label, GFX_WHITE);
         if (i == menu.selection)
-            gfxDrawLine(gfx_screen, c.lineX1, c.lineY, c.lineX2, c.lineY, WHITE);
+            gfxDrawLine(gfx_screen, c.lineX1, c.lineY, c.lineX2, c.lineY, GFX_WHITE);
     }
 }
 
@@ -164,8 +156,8 @@ void menuDrawChoices() {
 void menuDrawTicker() {
     if (tips.count <= 0 || tips.current < 0 || tips.current >= int(tips.text.size())) return;
     const std::string text = "*Tip: " + tips.text[size_t(tips.current)] + "*";
-    const double x = screenW() + (game_levelframe - tips.shown_since) * (-1.5);
-    gfxDrawString(gfx_screen, int(x), 60, text, WHITE);
+    const double x = gfxScreenW() + (game_levelframe - tips.shown_since) * (-1.5);
+    gfxDrawString(gfx_screen, int(x), 60, text, GFX_WHITE);
     if (x + 8 * double(text.size()) < 0) {
         tips.current = (tips.current + 1) % tips.count;
         tips.shown_since = int(game_levelframe);
@@ -174,7 +166,7 @@ void menuDrawTicker() {
 
 void menuDraw() {
     // The frame's opaque boxes cover all but the window inside it: the map is drawn there alone.
-    const int w = screenW(), h = screenH();
+    const int w = gfxScreenW(), h = gfxScreenH();
     const bool window = !gfxPlainDrawing() && w > 32 && h > 130;
     SDL_Rect outer; // the caller's clip, given back after the window
     SDL_GetClipRect(gfx_screen, &outer);

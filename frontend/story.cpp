@@ -12,15 +12,6 @@
 
 namespace {
 
-const Uint32 WHITE = 0xFFFFFFFF;
-
-int screenW() {
-    return gfx_screen->w;
-}
-int screenH() {
-    return gfx_screen->h;
-}
-
 const char* const CREDIT_LINES[8] = {
     "Programming: Tamberlo",
     "Graphics: Tamberlo",
@@ -33,14 +24,14 @@ const char* const CREDIT_LINES[8] = {
 };
 
 void storyDrawCredits() {
-    const int h = screenH();
+    const int h = gfxScreenH();
     storyFrame();
-    gfxDrawString(gfx_screen, screenW() / 2 - 28, 25, "Credits", WHITE);
+    gfxDrawString(gfx_screen, gfxScreenW() / 2 - 28, 25, "Credits", GFX_WHITE);
     // Evenly spread between the rule and the bottom of the outline.
     const int step = (h - 58) / 8;
     for (int i = 0; i < 8; i++)
-        gfxDrawCentred(gfx_screen, screenW() / 2, int(step * (i + 0.5) + 43), CREDIT_LINES[i],
-                       WHITE);
+        gfxDrawCentred(gfx_screen, gfxScreenW() / 2, int(step * (i + 0.5) + 43), CREDIT_LINES[i],
+                       GFX_WHITE);
 }
 
 const char* const WELCOME_TEXT =
@@ -63,15 +54,15 @@ const char* const FURTHER_TEXT =
     "difficult. Too difficult for you??? ";
 
 void storyDrawNewGamePage(int page) {
-    const int w = screenW();
+    const int w = gfxScreenW();
     storyFrame();
     if (page == 0) {
-        gfxDrawString(gfx_screen, w / 2 - 32, 25, "Welcome!", WHITE);
+        gfxDrawString(gfx_screen, w / 2 - 32, 25, "Welcome!", GFX_WHITE);
         const int y = storyParagraph(50, WELCOME_TEXT, w - 45);
         for (int i = 0; i < 5; i++)
-            gfxDrawCentred(gfx_screen, screenW() / 2, y + 20 + 10 * i, KEY_LINES[i], WHITE);
+            gfxDrawCentred(gfx_screen, gfxScreenW() / 2, y + 20 + 10 * i, KEY_LINES[i], GFX_WHITE);
     } else if (page == 1) {
-        gfxDrawString(gfx_screen, w / 2 - 52, 25, "Further Infos", WHITE);
+        gfxDrawString(gfx_screen, w / 2 - 52, 25, "Further Infos", GFX_WHITE);
         storyParagraph(50, FURTHER_TEXT, w - 45);
     }
 }
@@ -115,12 +106,12 @@ void gameGoodbyeScreen() {
         cntrlUpdate();
         // The program is ending: no click that would be cut off anyway.
         if (cntrl_key.b.pressed) return;
-        const int w = screenW(), h = screenH();
+        const int w = gfxScreenW(), h = gfxScreenH();
         storyOutline();
-        gfxDrawString(gfx_screen, w / 2 - 76, 25, "Thanks for playing!", WHITE);
+        gfxDrawString(gfx_screen, w / 2 - 76, 25, "Thanks for playing!", GFX_WHITE);
         const int y = storyParagraph(50, GOODBYE_SOURCE_TEXT, w - 50);
         storyParagraph(y + 15, GOODBYE_MEDIA_TEXT, w - 50);
-        gfxDrawString(gfx_screen, w - 87, h - 35, "Goodbye!", WHITE);
+        gfxDrawString(gfx_screen, w - 87, h - 35, "Goodbye!", GFX_WHITE);
         gfxShowScreen();
     }
 }

@@ -258,6 +258,27 @@ bool fileRename(const std::string& from, const std::string& to) {
     return fileOsReplace(from, to);
 }
 
+std::vector<std::string> fileListFolder(const std::string& folder, const std::string& suffix,
+                                        const char* who) {
+    std::vector<std::string> files, names;
+    bool opened = false;
+    if (!fileOsListFolder(folder, files, opened)) {
+        const char* why = std::strerror(errno);
+        if (opened)
+            std::fprintf(stderr, "'%s()': the folder '%s' couldn't be read to its end (%s)!\n", who,
+                         folder.c_str(), why);
+        else
+            std::fprintf(stderr, "'%s()': the folder '%s' couldn't be opened (%s)!\n", who,
+                         folder.c_str(), why);
+    }
+    for (const std::string& file : files) {
+        const size_t at = file.find(suffix);
+        if (at != std::string::npos && at + suffix.size() == file.size())
+            names.push_back(file.substr(0, at));
+    }
+    return names;
+}
+
 bool fileMakeFolders(const std::string& path) {
     for (size_t end = path.find('/', 1);; end = path.find('/', end + 1)) {
         const std::string part = path.substr(0, end);

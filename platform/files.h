@@ -32,6 +32,13 @@ bool fileReplaceOrKeep(const std::string& path, const std::string& data,
 // there on Windows). False with errno set on failure.
 bool fileRename(const std::string& from, const std::string& to);
 
+// The names of the files in folder that end in suffix and hold it nowhere before (with ".dat",
+// x.dat.dat, x.data and x.dat.tmp are left out), without the suffix, in the system's listing order.
+// A folder that cannot be opened or read to its end is reported on standard error in the name of
+// the function who; the names read until then are given.
+std::vector<std::string> fileListFolder(const std::string& folder, const std::string& suffix,
+                                        const char* who);
+
 // Makes the folder and every missing folder above it. False (with errno set) when one cannot be
 // made or a part of the path is not a folder.
 bool fileMakeFolders(const std::string& path);

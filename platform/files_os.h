@@ -5,10 +5,16 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 enum class FileKind { None, Regular, Folder, Other };
 // What is at path, following links; None (errno set) when nothing is or it cannot be looked at.
 FileKind fileOsKind(const std::string& path);
+
+// The names in the folder at path, "." and ".." left out, in the system's own order. False with
+// errno set when the folder cannot be opened (opened false) or not be read to its end (names then
+// holds what was read).
+bool fileOsListFolder(const std::string& path, std::vector<std::string>& names, bool& opened);
 
 // Whether path itself is a symbolic link, and the file a chain of links leads to (path itself when
 // it is no link). Systems without such links say no and give the path back.

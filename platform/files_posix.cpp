@@ -3,6 +3,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -12,6 +13,28 @@ FileKind fileOsKind(const std::string& path) {
     if (::stat(path.c_str(), &st) != 0) return FileKind::None;
     if (S_ISREG(st.st_mode)) return FileKind::Regular;
     return S_ISDIR(st.st_mode) ? FileKind::Folder : FileKind::Other;
+}
+
+bool fileOsListFolder(const std::string& path, std::vector<std::string>& names, bool& opened) {
+    DIR* dir = ::opendir(path.c_str());
+    opened = dir != nullptr;
+    if (!dir) return false;
+    // readdir ends the listing with null both at its end and on an error (EOVERFLOW on 32-bit
+    // builds without large file offsets); only errno tells a broken listing from the last entry.
+    int err = 0;
+    for (;;) {
+        errno = 0;
+        const dirent* entry = ::readdir(dir);
+        if (!entry) {
+            err = errno;
+            break;
+        }
+        const std::string name = entry->d_name;
+        if (name != "." && name != "..") names.push_back(name);
+    }
+    ::closedir(dir);
+    errno = err;
+    return err == 0;
 }
 
 bool fileOsIsLink(const std::string& path) {

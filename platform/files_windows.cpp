@@ -18,6 +18,14 @@ std::wstring wide(const std::string& path) {
     return w;
 }
 
+std::string narrow(const wchar_t* name) {
+    const int n = WideCharToMultiByte(CP_UTF8, 0, name, -1, nullptr, 0, nullptr, nullptr);
+    std::string s(n > 0 ? size_t(n) : 1, '\0');
+    if (n > 0) WideCharToMultiByte(CP_UTF8, 0, name, -1, &s[0], n, nullptr, nullptr);
+    s.resize(s.size() - 1);
+    return s;
+}
+
 int errnoOf(DWORD error) {
     switch (error) {
     case ERROR_FILE_NOT_FOUND:
@@ -41,6 +49,28 @@ FileKind fileOsKind(const std::string& path) {
     if (_wstat64(wide(path).c_str(), &st) != 0) return FileKind::None;
     if (st.st_mode & _S_IFREG) return FileKind::Regular;
     return (st.st_mode & _S_IFDIR) ? FileKind::Folder : FileKind::Other;
+}
+
+bool fileOsListFolder(const std::string& path, std::vector<std::string>& names, bool& opened) {
+    WIN32_FIND_DATAW found;
+    const HANDLE h = FindFirstFileW(wide(path + "/*").c_str(), &found);
+    if (h == INVALID_HANDLE_VALUE) {
+        const DWORD error = GetLastError();
+        // A pattern that matches nothing, not even "." (a drive's root): an empty listing.
+        opened = error == ERROR_FILE_NOT_FOUND;
+        if (!opened) errno = errnoOf(error);
+        return opened;
+    }
+    opened = true;
+    do {
+        const std::string name = narrow(found.cFileName);
+        if (name != "." && name != "..") names.push_back(name);
+    } while (FindNextFileW(h, &found));
+    const DWORD error = GetLastError();
+    FindClose(h);
+    if (error == ERROR_NO_MORE_FILES) return true;
+    errno = errnoOf(error);
+    return false;
 }
 
 bool fileOsIsLink(const std::string&) {

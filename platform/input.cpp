@@ -48,5 +48,5 @@ void cntrlUpdate() {
         k->frames = k->held ? k->frames + 1 : 0;
     }
 
-    sfxControlVolume();
+    sfxControlVolume(cntrl_key.voldown.held, cntrl_key.volup.held);
 }

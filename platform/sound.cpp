@@ -1,6 +1,5 @@
 // Sound effects: the first idle of 16 channels, and the volume keys.
 #include "platform/sound.h"
-#include "platform/input.h"
 #include "platform/mediacheck.h"
 #include "base/geometry.h"
 
@@ -81,9 +80,9 @@ int sfxChunkPlaying(Mix_Chunk* chunk) {
     return 0;
 }
 
-void sfxControlVolume() {
-    if (cntrl_key.voldown.held) sfxVolume -= 2.0;
-    if (cntrl_key.volup.held) sfxVolume += 2.0;
+void sfxControlVolume(bool downHeld, bool upHeld) {
+    if (downHeld) sfxVolume -= 2.0;
+    if (upHeld) sfxVolume += 2.0;
     sfxVolume = geoLimit(sfxVolume, 0.0, 128.0);
     for (int c = 0; c < SFX_CHANNELS; c++)
         Mix_Volume(c, int(sfxVolume));

@@ -27,5 +27,6 @@ int sfxGetFreeChannel();
 int sfxPlaySFX(Mix_Chunk* chunk);
 // 1 while chunk plays on any channel.
 int sfxChunkPlaying(Mix_Chunk* chunk);
-// Applies the held volume keys; called by cntrlUpdate at every update.
-void sfxControlVolume();
+// Turns the master volume down or up by a step for each volume key held; called by cntrlUpdate at
+// every update.
+void sfxControlVolume(bool downHeld, bool upHeld);

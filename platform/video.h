@@ -10,6 +10,17 @@
 extern SDL_Surface* gfx_screen;
 extern FPSmanager* gfx_fpsmanager;
 
+// The colour of nearly every text and frame.
+constexpr Uint32 GFX_WHITE = 0xFFFFFFFF;
+
+// The open screen's size in pixels.
+inline int gfxScreenW() {
+    return gfx_screen->w;
+}
+inline int gfxScreenH() {
+    return gfx_screen->h;
+}
+
 // Frees an SDL surface; for screens that own a temporary picture.
 struct SurfaceDeleter {
     void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }

@@ -8,9 +8,6 @@
 #include "race/level.h"
 #include "race/scoring.h"
 
-
-static const Uint32 FINISH_WHITE = 0xFFFFFFFF;
-
 template <typename... Args> static std::string finishFormat(const char* format, Args... args) {
     const int n = std::snprintf(nullptr, 0, format, args...);
     if (n <= 0) return std::string();
@@ -60,16 +57,16 @@ struct FinishColumn {
 };
 
 static void finishDrawColumn(const FinishColumn& c, int m, int r1, int r2, int r3) {
-    gfxDrawCentred(gfx_screen, m, 58, c.label, FINISH_WHITE);
+    gfxDrawCentred(gfx_screen, m, 58, c.label, GFX_WHITE);
     finishFlank(c.icon, m, 58, c.label);
     finishDrawMedal(c.medal, m, 62);
-    gfxDrawCentred(gfx_screen, m, r1, c.value, FINISH_WHITE);
+    gfxDrawCentred(gfx_screen, m, r1, c.value, GFX_WHITE);
     if (c.record) {
         gfxDrawSprite(gfx_screen, media.small_top, nullptr, m - 20, r2);
         gfxDrawSprite(gfx_screen, media.small_top, nullptr, m + 12, r2);
     }
-    gfxDrawString(gfx_screen, m - 4, r2, "=", FINISH_WHITE);
-    gfxDrawCentred(gfx_screen, m, r3, std::to_string(c.points), FINISH_WHITE);
+    gfxDrawString(gfx_screen, m - 4, r2, "=", GFX_WHITE);
+    gfxDrawCentred(gfx_screen, m, r3, std::to_string(c.points), GFX_WHITE);
 }
 
 static const char* finishVerdict(const FinishView& v) {
@@ -84,14 +81,14 @@ static void finishDrawFinished(const FinishView& v) {
     const ScoreResult& r = *v.score;
     const MapResult* rec = v.record;
 
-    gfxDrawRectangle(s, 15, 15, W - 30, H - 30, FINISH_WHITE);
-    gfxDrawLine(s, (W - 30) / 3 + 15, 43, (W - 30) / 3 + 15, H - 69, FINISH_WHITE);
-    gfxDrawLine(s, (2 * W - 60) / 3 + 15, 43, (2 * W - 60) / 3 + 15, H - 69, FINISH_WHITE);
-    gfxDrawLine(s, 15, H - 69, W - 16, H - 69, FINISH_WHITE);
-    gfxDrawLine(s, 15, 43, W - 16, 43, FINISH_WHITE);
-    gfxDrawLine(s, 15, H - 33, W - 16, H - 33, FINISH_WHITE);
+    gfxDrawRectangle(s, 15, 15, W - 30, H - 30, GFX_WHITE);
+    gfxDrawLine(s, (W - 30) / 3 + 15, 43, (W - 30) / 3 + 15, H - 69, GFX_WHITE);
+    gfxDrawLine(s, (2 * W - 60) / 3 + 15, 43, (2 * W - 60) / 3 + 15, H - 69, GFX_WHITE);
+    gfxDrawLine(s, 15, H - 69, W - 16, H - 69, GFX_WHITE);
+    gfxDrawLine(s, 15, 43, W - 16, 43, GFX_WHITE);
+    gfxDrawLine(s, 15, H - 33, W - 16, H - 33, GFX_WHITE);
 
-    gfxDrawCentred(gfx_screen, W / 2, 25, "You finished '" + v.name + "'", FINISH_WHITE);
+    gfxDrawCentred(gfx_screen, W / 2, 25, "You finished '" + v.name + "'", GFX_WHITE);
 
     const int m1 = (W - 30) / 6 + 15, m2 = (3 * W - 90) / 6 + 15, m3 = (5 * W - 150) / 6 + 15;
     const int r1 = (H - 137) / 4 + 68, r2 = (H - 137) / 2 + 68, r3 = ((H - 137) / 2) * 3 / 2 + 68;
@@ -108,13 +105,13 @@ static void finishDrawFinished(const FinishView& v) {
                      m3, r1, r2, r3);
 
     const std::string total = "Total points: " + std::to_string(r.totalResult);
-    gfxDrawCentred(gfx_screen, W / 2, H - 57, total, FINISH_WHITE);
+    gfxDrawCentred(gfx_screen, W / 2, H - 57, total, GFX_WHITE);
     if (rec && r.totalResult == rec->bestPoints) finishFlank(media.small_top, W / 2, H - 57, total);
     finishDrawMedal(r.totalMedal, W / 2, H - 51);
 
     // Right-aligned to end at W - 20.
     const char* verdict = finishVerdict(v);
-    gfxDrawString(s, W - 20 - 8 * int(std::string(verdict).size()), H - 28, verdict, FINISH_WHITE);
+    gfxDrawString(s, W - 20 - 8 * int(std::string(verdict).size()), H - 28, verdict, GFX_WHITE);
 }
 
 static const char* finishCause(int state) {
@@ -133,10 +130,10 @@ static const char* finishCause(int state) {
 static void finishDrawFailed(const FinishView& v) {
     SDL_Surface* s = gfx_screen;
     const int W = s->w, H = s->h;
-    gfxDrawRectangle(s, 15, 15, W - 30, H - 30, FINISH_WHITE);
-    gfxDrawLine(s, 15, 43, W - 16, 43, FINISH_WHITE);
-    gfxDrawCentred(gfx_screen, W / 2, 25, "You failed on " + v.name + "!", FINISH_WHITE);
-    gfxDrawCentred(gfx_screen, W / 2, H / 2 + 10, finishCause(v.state), FINISH_WHITE);
+    gfxDrawRectangle(s, 15, 15, W - 30, H - 30, GFX_WHITE);
+    gfxDrawLine(s, 15, 43, W - 16, 43, GFX_WHITE);
+    gfxDrawCentred(gfx_screen, W / 2, 25, "You failed on " + v.name + "!", GFX_WHITE);
+    gfxDrawCentred(gfx_screen, W / 2, H / 2 + 10, finishCause(v.state), GFX_WHITE);
 }
 
 void gameDrawFinishScreen(const FinishView& view) {

@@ -54,11 +54,10 @@ int direction(double now, double old) {
 
 void drawPause() {
     const int w = gfx_screen->w, h = gfx_screen->h;
-    const Uint32 white = 0xFFFFFFFF;
-    gfxDrawRectangle(gfx_screen, 15, 15, w - 30, h - 30, white);
-    gfxDrawString(gfx_screen, w / 2 - 44, h / 2 - 15, "GAME PAUSED", white);
-    gfxDrawString(gfx_screen, w / 2 - 48, h / 2, "B - Continue", white);
-    gfxDrawString(gfx_screen, w / 2 - 32, h / 2 + 15, "X - Exit", white);
+    gfxDrawRectangle(gfx_screen, 15, 15, w - 30, h - 30, GFX_WHITE);
+    gfxDrawString(gfx_screen, w / 2 - 44, h / 2 - 15, "GAME PAUSED", GFX_WHITE);
+    gfxDrawString(gfx_screen, w / 2 - 48, h / 2, "B - Continue", GFX_WHITE);
+    gfxDrawString(gfx_screen, w / 2 - 32, h / 2 + 15, "X - Exit", GFX_WHITE);
 }
 
 // Steps 8 to 11: move each axis and resolve its wall contact, the vertical with the new x.

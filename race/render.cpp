@@ -17,8 +17,6 @@
 
 namespace {
 
-const Uint32 TEXT_COLOUR = 0xFFFFFFFF;
-
 void blit(SDL_Surface* picture, int srcX, int srcY, int w, int h, int x, int y) {
     SDL_Rect src;
     src.x = static_cast<Sint16>(srcX);
@@ -153,13 +151,13 @@ std::string twoDecimals(double v) {
 void drawStatusLine(int w) {
     gfxDrawSprite(gfx_screen, media.small_coin, nullptr, 5, 5);
     gfxDrawString(gfx_screen, 15, 5,
-                  std::to_string(player.coins) + "/" + std::to_string(lvl.coinCount), TEXT_COLOUR);
+                  std::to_string(player.coins) + "/" + std::to_string(lvl.coinCount), GFX_WHITE);
     gfxDrawSprite(gfx_screen, media.small_fuel, nullptr, w / 4, 5);
-    gfxDrawString(gfx_screen, w / 4 + 10, 5, twoDecimals(player.fuel), TEXT_COLOUR);
+    gfxDrawString(gfx_screen, w / 4 + 10, 5, twoDecimals(player.fuel), GFX_WHITE);
     gfxDrawSprite(gfx_screen, media.small_clock, nullptr, w / 2, 5);
-    gfxDrawString(gfx_screen, w / 2 + 10, 5, twoDecimals(lvl.time / 1000.0), TEXT_COLOUR);
+    gfxDrawString(gfx_screen, w / 2 + 10, 5, twoDecimals(lvl.time / 1000.0), GFX_WHITE);
     gfxDrawSprite(gfx_screen, media.small_whit, nullptr, (3 * w) / 4, 5);
-    gfxDrawString(gfx_screen, (3 * w) / 4 + 10, 5, std::to_string(player.whits), TEXT_COLOUR);
+    gfxDrawString(gfx_screen, (3 * w) / 4 + 10, 5, std::to_string(player.whits), GFX_WHITE);
 }
 
 } // namespace

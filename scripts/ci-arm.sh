@@ -10,7 +10,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 host=$(cd "${1:-build}" && pwd)
-jobs=$(nproc)
+jobs=$(bash scripts/jobs.sh)
 
 packages=(g++-arm-linux-gnueabi qemu-user)
 bash scripts/install-missing.sh "${packages[@]}"
@@ -22,11 +22,9 @@ trap 'rm -rf "$work"' EXIT
 scripts/proof-lines.sh --set "$work/randomruns" "$host" >"$work/x86.txt"
 
 start=$SECONDS
-scripts/arm-sysroot.sh build-arm
+scripts/debian-sysroot.sh armel build-arm
 sysroot=$(pwd)/build-arm/sysroot
-cmake -S . -B build-arm -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DCMAKE_TOOLCHAIN_FILE=cmake/armel-toolchain.cmake -DQUORIX_ARM_SYSROOT="$sysroot" \
-  -DQUORIX_HOST_MKMEDIA="$host/tools/mkmedia/mkmedia"
+cmake --preset armel -DQUORIX_ARM_SYSROOT="$sysroot" -DQUORIX_HOST_MKMEDIA="$host/tools/mkmedia/mkmedia"
 cmake --build build-arm -j"$jobs"
 ls -l build-arm/package/quorix.zip
 # The pixel guards compare two drawing paths over every proof run; the x86 suite runs them, and
@@ -58,8 +56,7 @@ echo "ci-arm: the ARM step took $((SECONDS - start)) s"
 
 start=$SECONDS
 if grep -qw fma /proc/cpuinfo && grep -qw avx2 /proc/cpuinfo; then
-  cmake -S . -B build-fma -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DCMAKE_CXX_FLAGS="-march=x86-64-v3 -funsigned-char"
+  cmake --preset fma
   cmake --build build-fma -j"$jobs" --target quorix-replay physics_test collision_test geometry_test \
     replay_test mathfn_test
   for t in physics_test collision_test geometry_test replay_test mathfn_test; do

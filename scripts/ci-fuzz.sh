@@ -10,8 +10,7 @@ packages=(clang libclang-rt-14-dev cmake make pkg-config libsdl1.2-dev libsdl-mi
 bash scripts/install-missing.sh "${packages[@]}"
 
 build=$PWD/build-fuzz
-CXX=clang++ cmake -S . -B "$build" -DQUORIX_FUZZ=ON -DBUILD_TESTING=OFF \
-  -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --preset fuzz -B "$build" >/dev/null
 cmake --build "$build" -j"$(bash scripts/jobs.sh)" --target fuzz-all
 
 fail=0

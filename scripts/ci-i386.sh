@@ -19,9 +19,8 @@ scripts/proof-lines.sh --set "$work/randomruns" "$host" >"$work/x86.txt"
 
 scripts/debian-sysroot.sh i386 build-i386
 sysroot=$(pwd)/build-i386/sysroot
-cmake -S . -B build-i386 -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF \
-  -DCMAKE_TOOLCHAIN_FILE=cmake/i386-toolchain.cmake -DQUORIX_I386_SYSROOT="$sysroot" >/dev/null
-cmake --build build-i386 -j"$(nproc)" --target quorix-replay
+cmake --preset i386 -DQUORIX_I386_SYSROOT="$sysroot" >/dev/null
+cmake --build build-i386 -j"$(bash scripts/jobs.sh)" --target quorix-replay
 # The sysroot's loader and library folders, as cmake/i386-toolchain.cmake runs the build's programs.
 libs=$sysroot/lib/i386-linux-gnu:$sysroot/usr/lib/i386-linux-gnu:$sysroot/usr/lib/i386-linux-gnu/pulseaudio
 scripts/proof-lines.sh --set "$work/randomruns" build-i386 "$sysroot/lib/ld-linux.so.2" \

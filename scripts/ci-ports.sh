@@ -2,7 +2,7 @@
 # CI after the main suite: the port to today's Linux handhelds, one zip for aarch64 and armhf.
 #  1. For each processor, Debian 11's cross compiler (scripts/bullseye-toolchain.sh), sdl12-compat,
 #     SDL_mixer and SDL_gfx built with it (scripts/port-deps.sh) and the port build
-#     (cmake/<arch>-port-toolchain.cmake), which lays out build-<arch>/package/port-<arch>/; both
+#     (preset port-<arch>), which lays out build-<arch>/package/port-<arch>/; both
 #     joined into build-ports/quorix.zip (package/port/pack.sh).
 #  2. The zip's check for each processor (package/port/check.sh): no link, the launcher through
 #     shellcheck, port.json as the port manager's loader reads it, gameinfo.xml and the pictures,
@@ -26,7 +26,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
 host=$(cd "${1:-build}" && pwd)
-jobs=$(nproc)
+jobs=$(bash scripts/jobs.sh)
 
 bash scripts/install-missing.sh qemu-user binutils-aarch64-linux-gnu binutils-arm-linux-gnueabihf \
   xvfb x11-utils xdotool imagemagick unzip python3 shellcheck
@@ -48,8 +48,7 @@ for arch in aarch64 armhf; do
   scripts/port-deps.sh "$arch" "$build/bullseye/toolchain" "$build/deps"
   APT_CONFIG=$build/bullseye/apt/bookworm.conf scripts/debian-sysroot.sh "$debian" "$build/runroot" \
     libsdl2-2.0-0 libc6
-  cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE="cmake/$arch-port-toolchain.cmake" \
-    -DBUILD_TESTING=OFF -DQUORIX_HOST_MKMEDIA="$host/tools/mkmedia/mkmedia" >/dev/null
+  cmake --preset "port-$arch" -DQUORIX_HOST_MKMEDIA="$host/tools/mkmedia/mkmedia" >/dev/null
   cmake --build "$build" -j"$jobs" --target port-package quorix-replay quorix_port_fakepad
 done
 zip=$root/build-ports/quorix.zip

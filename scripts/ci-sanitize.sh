@@ -14,9 +14,9 @@ cd "$(dirname "$0")/.."
 build=${1:-build-sanitize}
 jobs=$(bash scripts/jobs.sh)
 
-# -O1 halves the build time of -O2 and keeps the reports' stacks whole; -g1 gives them lines.
-cmake -S . -B "$build" -DQUORIX_SANITIZE=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-      "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1"
+# The preset builds with -O1, which halves the build time of -O2 and keeps the reports' stacks
+# whole, and -g1, which gives them lines.
+cmake --preset sanitize -B "$build"
 cmake --build "$build" -j"$jobs"
 
 # Leaks are errors. The program test starts the executables through stdbuf, whose preloaded

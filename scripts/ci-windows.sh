@@ -15,7 +15,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
 host=$(cd "${1:-build}" && pwd)
-jobs=$(nproc)
+jobs=$(bash scripts/jobs.sh)
 start=$SECONDS
 
 bash scripts/install-missing.sh g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix \
@@ -38,8 +38,7 @@ if [ "$(cat "$deps/.gtest-stamp" 2>/dev/null)" != "$gtest_stamp" ]; then
 fi
 echo "ci-windows: dependencies ready after $((SECONDS - start)) s"
 
-cmake -S . -B build-win -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DCMAKE_TOOLCHAIN_FILE=cmake/mingw64-toolchain.cmake -DQUORIX_WIN_DEPS="$deps" \
+cmake --preset windows -DQUORIX_WIN_DEPS="$deps" \
   -DQUORIX_HOST_MKMEDIA="$host/tools/mkmedia/mkmedia" >/dev/null
 cmake --build build-win -j"$jobs"
 echo "ci-windows: built after $((SECONDS - start)) s"

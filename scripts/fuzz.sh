@@ -10,8 +10,7 @@ jobs=${JOBS:-4}
 root=$PWD
 build=$root/build-fuzz
 
-CXX=${CXX:-clang++} cmake -S . -B "$build" -DQUORIX_FUZZ=ON -DBUILD_TESTING=OFF \
-  -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --preset fuzz -B "$build" ${CXX:+-DCMAKE_CXX_COMPILER="$CXX"} >/dev/null
 cmake --build "$build" -j"$jobs" --target fuzz-all >/dev/null
 
 targets=$(ls "$root"/fuzz/fuzz_*.cpp | sed 's/.*fuzz_\(.*\)\.cpp/\1/')

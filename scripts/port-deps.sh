@@ -24,7 +24,7 @@ dir=$(mkdir -p "${3:?$usage}" && cd "$3" && pwd)
 root=$(cd "$(dirname "$0")/.." && pwd)
 tarball=${SDL12COMPAT_TARBALL:-$root/../shared/third-party/sdl12-compat-1.2.76.tar.gz}
 sha256=693a5857262fa6e05fc867a499358f3ed7b57efe8cbac78ebbccfd98c98c46ad
-jobs=${JOBS:-$(nproc)}
+jobs=${JOBS:-$(bash "$root/scripts/jobs.sh")}
 
 if [ ! -f "$tarball" ]; then
   echo "port-deps: sdl12-compat's sources are not at $tarball; get sdl12-compat-1.2.76.tar.gz" >&2
@@ -49,7 +49,7 @@ if [ "$(cat "$compat/.stamp" 2>/dev/null)" != "$stamp" ]; then
   tar -xzf "$tarball" -C "$work" --strip-components=1
   sdl2="$toolchain/usr/include"
   (cmake -S "$work" -B "$work/build" -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_TOOLCHAIN_FILE="$root/cmake/$arch-port-toolchain.cmake" \
+    -DCMAKE_TOOLCHAIN_FILE="$root/cmake/port-toolchain.cmake" -DQUORIX_PORT_ARCH="$arch" \
     -DQUORIX_PORT_TOOLCHAIN="$toolchain" -DQUORIX_PORT_DEPS="$dir" \
     -DSDL2_INCLUDE_DIR="$sdl2/SDL2" -DCMAKE_C_STANDARD_INCLUDE_DIRECTORIES="$sdl2/$triplet" \
     -DSDL12TESTS=OFF -DCMAKE_INSTALL_PREFIX="$compat" -DCMAKE_INSTALL_LIBDIR=lib &&

@@ -14,7 +14,7 @@
 #       Fails, with the differences, unless OTHER holds exactly REFERENCE's lines and none is
 #       empty; NAME says which build OTHER comes from.
 #
-# QUORIX_JOBS sets the number of replays at once (default: the number of cores).
+# QUORIX_JOBS sets the number of replays at once (default: scripts/jobs.sh).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 
@@ -82,7 +82,7 @@ replay=$build/tools/quorix-replay
       printf '%s %s %s\n' "$(basename "$dir")/${name%.rec}" "${rec%.rec}.dat" "$rec"
     done
   done
-} | xargs -P "${QUORIX_JOBS:-$(nproc)}" -L 1 bash -c '
+} | xargs -P "${QUORIX_JOBS:-$(bash "$root/scripts/jobs.sh")}" -L 1 bash -c '
   replay=$1 words=$2
   shift 2
   runner=("${@:1:words}")

@@ -14,11 +14,10 @@ bash scripts/install-missing.sh "${packages[@]}"
 if [ "$what" = game ]; then
   # A fresh folder is configured without the tests (they need GoogleTest); one the test command
   # configured keeps them, and only the game's own targets are built either way.
-  testing=()
-  [ -f build/CMakeCache.txt ] || testing=(-DBUILD_TESTING=OFF)
-  cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo "${testing[@]}"
+  testing=$(sed -n 's/^BUILD_TESTING:BOOL=//p' build/CMakeCache.txt 2>/dev/null || true)
+  cmake --preset host -DBUILD_TESTING="${testing:-OFF}"
   cmake --build build -j"$(bash scripts/jobs.sh)" --target quorix-desktop media run_content
 else
-  cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON
+  cmake --preset host
   cmake --build build -j"$(bash scripts/jobs.sh)"
 fi

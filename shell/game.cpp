@@ -84,34 +84,23 @@ int gameProgramMain() {
     return 0;
 }
 
-// The display name of the map about to be played.
-static std::string gameChosenName() {
-    if (game_gm_cselection == 0) {
-        if (game_mm_lastmap >= 0 && game_mm_lastmap < int(mainmap.entries.size()))
-            return mainmap.entries[size_t(game_mm_lastmap)].name;
-    } else if (game_sq_lastmap >= 0 && game_sq_lastmap < int(sqlist.items.size())) {
-        return sqlist.items[size_t(game_sq_lastmap)].name;
-    }
-    return "";
-}
-
-// One pass of the map screens: hands over between them until one returns a path.
-static const char* gameChooseMap() {
-    const char* path = nullptr;
+// One pass of the map screens: hands over between them until one chooses a map.
+static std::optional<ChosenMap> gameChooseMap() {
+    std::optional<ChosenMap> chosen;
     int reentry = 0;
     do {
         if (game_gm_cselection == 0) {
-            path = gameMainMap(reentry);
-            if (path) break;
+            chosen = gameMainMap(reentry);
+            if (chosen) break;
             reentry = 1;
         }
         if (game_gm_cselection == 1) {
-            path = gameSidequestMap(reentry);
-            if (path) break;
+            chosen = gameSidequestMap(reentry);
+            if (chosen) break;
             reentry = 1;
         }
     } while (game_mainrunning == 1);
-    return path;
+    return chosen;
 }
 
 // Every run is noted as a recording, which the finish screen keeps when it sets a record.
@@ -129,12 +118,12 @@ void gameLevelLoop() {
 
 static void gameCampaignLoop() {
     while (game_mainrunning == 1) {
-        const char* path = gameChooseMap();
-        if (game_mainrunning == 0) break;
+        const std::optional<ChosenMap> chosen = gameChooseMap();
+        if (game_mainrunning == 0 || !chosen) break;
         // A level without a usable grid is never run: the player is told why and goes back to
         // the map screen.
         std::string problem;
-        if (!gameLoadMap(path, &problem)) {
+        if (!gameLoadMap(chosen->path, &problem)) {
             gameUnloadMap();
             gameShowNotice("Can't play this map!", "This map can't be played. " + problem,
                            [] { gameDrawStars(); });
@@ -142,7 +131,7 @@ static void gameCampaignLoop() {
         }
         game_levelrunning = 1;
         gameMapSetup();
-        gameFuelmenu(gameChosenName());
+        gameFuelmenu(chosen->name);
         gameLevelLoop();
         gameMapFinishScreen();
         gameUnloadMap();
@@ -152,7 +141,7 @@ static void gameCampaignLoop() {
 void gameStartUp() {
     gameMainSetup();
     // Nearly every text is white, the race's status line among them.
-    gfxPrepareText(gfx_screen, 0xFFFFFFFF);
+    gfxPrepareText(gfx_screen, GFX_WHITE);
     gameLoadMedia();
     gameLoadMainmap();
     gameLoadSidequestList();

@@ -2,6 +2,7 @@
 // bounds, and painting only after B was released once the menu returned.
 #include "editor/canvas.h"
 #include "editor/editor.h"
+#include "editor/state.h"
 #include "race/level.h"
 #include "tests/fixtures/editor/editorsession.h"
 

@@ -2,8 +2,8 @@
 // back from the browser, the listing rule, new maps, and loading a map the loader refuses.
 #include "common/notice.h"
 #include "editor/browser.h"
-#include "editor/canvas.h"
 #include "editor/editor.h"
+#include "editor/state.h"
 #include "race/level.h"
 #include "tests/fixtures/editor/editorsession.h"
 #include "tests/fixtures/screens/screentest.h"

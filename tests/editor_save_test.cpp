@@ -2,9 +2,9 @@
 // back whole by the race's loader, the sidequest list, and a write that fails.
 #include "campaign/sidequests.h"
 #include "common/notice.h"
-#include "editor/canvas.h"
 #include "editor/editor.h"
 #include "editor/save.h"
+#include "editor/state.h"
 #include "race/level.h"
 #include "tests/fixtures/editor/editorsession.h"
 #include "tests/fixtures/screens/screentest.h"

@@ -1,8 +1,8 @@
 // The test run: cancelling in the fuel menu, a finished run whose coins are put back, the
 // editor's verdicts, and the save files left alone.
 #include "common/state.h"
-#include "editor/canvas.h"
 #include "editor/editor.h"
+#include "editor/state.h"
 #include "editor/testrun.h"
 #include "platform/video.h"
 #include "race/level.h"

@@ -1,7 +1,7 @@
 // The value menu: the 2 x 2 minimum, the threshold ordering passes, limits and steps, the key
 // repeats, the name picker, and what leaving does: rename, resize, the cursor pulled inside.
 #include "campaign/sidequests.h"
-#include "editor/canvas.h"
+#include "editor/state.h"
 #include "editor/valuemenu.h"
 #include "race/level.h"
 #include "tests/fixtures/editor/editorsession.h"

@@ -3,11 +3,13 @@
 #include "platform/headless.h"
 #include "tests/support/testsupport.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -146,12 +148,17 @@ TEST(Files, AWriteInPlaceLeavesTheOldFileOrTheNew) {
 // through a link, and the folder goes with what was written into it.
 TEST(Files, ATemporaryFolderIsPrivateAndGoesWithItsFiles) {
     const std::string here = testEnterTempDir();
+    const char* was = std::getenv("TMPDIR");
+    const std::string before = was ? was : "";
     setenv("TMPDIR", here.c_str(), 1);
     std::string folder;
     {
         FileTempFolder temporary("quorix-x");
         folder = temporary.path();
-        unsetenv("TMPDIR");
+        if (was)
+            setenv("TMPDIR", before.c_str(), 1);
+        else
+            unsetenv("TMPDIR");
         ASSERT_FALSE(folder.empty());
         EXPECT_EQ(fs::path(folder).parent_path(), fs::path(here));
         EXPECT_EQ(fs::path(folder).filename().string().substr(0, 9), "quorix-x-");
@@ -170,4 +177,24 @@ TEST(Files, ATemporaryFolderIsPrivateAndGoesWithItsFiles) {
         }
     }
     EXPECT_FALSE(fs::exists(folder));
+}
+
+// The listing every list of maps is read through: the names that end in the suffix and hold it
+// nowhere before, without it, UTF-8 on every system; a missing folder is named on standard error.
+TEST(Files, ListsTheNamesThatEndInTheSuffix) {
+    testEnterTempDir();
+    fs::create_directory("maps");
+    for (const char* name : {"moon.dat", "x.dat.dat", "x.data", "x.dat.tmp", "dat", u8"Ünïcode.dat"})
+        std::ofstream(fs::u8path(std::string("maps/") + name)) << "";
+    fs::create_directory("maps/folder.dat");
+    std::vector<std::string> names = fileListFolder("maps", ".dat", "test");
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"folder", "moon", u8"Ünïcode"}));
+
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(fileListFolder("none", ".dat", "gameLoadSidequestList").empty());
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("'gameLoadSidequestList()': the folder 'none' couldn't be opened ("),
+              std::string::npos)
+        << err;
 }

@@ -125,9 +125,10 @@ TEST_P(GalaxyMapTest, FreshGameNothingOpensPathsStaySilentAndBStartsNodeZero) {
     press(KEY_UP);   // frame 8: incoming group, from node 4
     press(KEY_DOWN); // frame 10: no group
     press(KEY_B);    // frame 12: start node 0, not drawn
-    const char* path = gameMainMap(0);
-    ASSERT_NE(path, nullptr);
-    EXPECT_STREQ(path, "game/lvl/mm/0.dat");
+    const std::optional<ChosenMap> chosen = gameMainMap(0);
+    ASSERT_TRUE(chosen.has_value());
+    EXPECT_EQ(chosen->path, "game/lvl/mm/0.dat");
+    EXPECT_EQ(chosen->name, "Alpha"); // as the fuel menu shows it
     EXPECT_EQ(game_mm_lastmap, 0);
     EXPECT_EQ(game_mainrunning, 1);
     EXPECT_EQ(game_gm_cselection, 0);
@@ -190,7 +191,7 @@ TEST_P(GalaxyMapTest, CompletedNodeOpensItsNeighboursInBothDirectionsOnly) {
     press(KEY_UP); // frame 112: incoming group of node 1, node 0 first
     press(KEY_B);  // frame 114: back to node 0
     press(KEY_START);
-    EXPECT_EQ(gameMainMap(0), nullptr);
+    EXPECT_FALSE(gameMainMap(0).has_value());
     EXPECT_EQ(headlessFramesPresented(), 115);
     EXPECT_EQ(game_mainrunning, 0);
     EXPECT_EQ(game_levelrunning, 0);
@@ -238,7 +239,7 @@ TEST_P(GalaxyMapTest, GroupsNeedPathsAndChoicesWrapBothWays) {
     press(KEY_DOWN); // frame 2: stays without a group
     press(KEY_UP);   // frame 4: incoming group
     press(KEY_START);
-    EXPECT_EQ(gameMainMap(0), nullptr);
+    EXPECT_FALSE(gameMainMap(0).has_value());
     EXPECT_EQ(centreOf(2, 2, 2), marked.colour);
     EXPECT_TRUE(markerAt(4, closed, 2, 0));
     EXPECT_EQ(game_mm_lastmap, 2);
@@ -251,7 +252,7 @@ TEST_P(GalaxyMapTest, GroupsNeedPathsAndChoicesWrapBothWays) {
     press(KEY_UP);   // stays without a group
     press(KEY_DOWN); // outgoing group
     press(KEY_START);
-    EXPECT_EQ(gameMainMap(0), nullptr);
+    EXPECT_FALSE(gameMainMap(0).has_value());
     EXPECT_EQ(centreOf(base + 2, 4, 4), marked.colour);
     EXPECT_TRUE(markerAt(base + 4, closed, 4, 0));
 
@@ -266,7 +267,7 @@ TEST_P(GalaxyMapTest, GroupsNeedPathsAndChoicesWrapBothWays) {
     press(KEY_LEFT);  // +6: Left on the last wraps to the first
     press(KEY_LEFT);  // +8: the next one
     press(KEY_START);
-    EXPECT_EQ(gameMainMap(0), nullptr);
+    EXPECT_FALSE(gameMainMap(0).has_value());
     EXPECT_TRUE(markerAt(b2 + 2, closed, 0, 1));
     EXPECT_TRUE(markerAt(b2 + 4, closed, 0, 2));
     EXPECT_TRUE(markerAt(b2 + 6, closed, 0, 1));
@@ -281,7 +282,7 @@ TEST_P(GalaxyMapTest, TotalOfDamagedHugeBestsSaturates) {
     sqlist.count = 0;
     idle(1);
     press(KEY_START);
-    EXPECT_EQ(gameMainMap(0), nullptr);
+    EXPECT_FALSE(gameMainMap(0).has_value());
     expectText(1, 20, H - 16, "2147483647");
 }
 
@@ -292,7 +293,7 @@ TEST_P(GalaxyMapTest, MillionPointsStoryOnceAndSaved) {
     result(2).bestPoints = -1;
     sqlist.count = 0;
     press(KEY_START);
-    EXPECT_EQ(gameMainMap(0), nullptr);
+    EXPECT_FALSE(gameMainMap(0).has_value());
     EXPECT_EQ(headlessFramesPresented(), 0); // 999999: straight to the map, left at once
     EXPECT_EQ(sav.millionShown, 0);
     EXPECT_EQ(testReadFile("game/.sav"), "");
@@ -304,7 +305,7 @@ TEST_P(GalaxyMapTest, MillionPointsStoryOnceAndSaved) {
     for (int i = 0; i < 4; i++)
         press(KEY_B);
     press(KEY_START);
-    EXPECT_EQ(gameMainMap(0), nullptr);
+    EXPECT_FALSE(gameMainMap(0).has_value());
     EXPECT_EQ(headlessFramesPresented(), 9); // the four pages, then one map frame
     expectText(1, W / 2 - 116, 25, "You reached 1 million points!");
     expectText(9, W / 2 - 20, 25, "Alpha");
@@ -314,7 +315,7 @@ TEST_P(GalaxyMapTest, MillionPointsStoryOnceAndSaved) {
 
     game_mainrunning = 1;
     press(KEY_START);
-    EXPECT_EQ(gameMainMap(0), nullptr);
+    EXPECT_FALSE(gameMainMap(0).has_value());
     EXPECT_EQ(headlessFramesPresented(), 10); // not again: one map frame for the Start release
 }
 
@@ -332,7 +333,7 @@ TEST_P(GalaxyMapTest, AMillionFlagThatCannotBeSavedIsToldAfterTheStory) {
     press(KEY_B);
     headlessQueueKeys(KEY_START, 1);
     testing::internal::CaptureStderr();
-    EXPECT_EQ(gameMainMap(0), nullptr);
+    EXPECT_FALSE(gameMainMap(0).has_value());
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_NE(err.find("'game/.sav' couldn't be written"), std::string::npos) << err;
     EXPECT_EQ(headlessQueuedFrames(), 0);
@@ -351,7 +352,7 @@ TEST_P(GalaxyMapTest, ReentryFliesInAndShowsTheTextsFromThe114thFrame) {
     frames.keep({90, 113, 114, 120});
     idle(120);
     press(KEY_START);
-    EXPECT_EQ(gameMainMap(1), nullptr);
+    EXPECT_FALSE(gameMainMap(1).has_value());
     double m = -5000.0, x = 5000.0, m90 = 0;
     for (int f = 1; f <= 120; f++) {
         m -= m / 15;
@@ -381,7 +382,7 @@ TEST_P(GalaxyMapTest, MissingLevelShowsTheNoticeAndStaysOnTheNode) {
     press(KEY_B); // opens the notice, whose first frame is frame 2
     press(KEY_B); // confirms it in frame 3 (still shown); the map's frame goes on as frame 4
     press(KEY_START);
-    EXPECT_EQ(gameMainMap(0), nullptr);
+    EXPECT_FALSE(gameMainMap(0).has_value());
     EXPECT_EQ(headlessFramesPresented(), 5);
     expectText(2, W / 2 - 56, H / 2 - 12, "Not build yet!");
     expectText(3, W / 2 - 56, H / 2 - 12, "Not build yet!");
@@ -393,7 +394,7 @@ TEST_P(GalaxyMapTest, MissingLevelShowsTheNoticeAndStaysOnTheNode) {
 TEST_P(GalaxyMapTest, RSwitchesToTheSidequestsWithoutEndingTheCampaign) {
     loadGraph();
     press(KEY_R);
-    EXPECT_EQ(gameMainMap(0), nullptr);
+    EXPECT_FALSE(gameMainMap(0).has_value());
     EXPECT_EQ(game_gm_cselection, 1);
     EXPECT_EQ(game_mainrunning, 1);
     EXPECT_EQ(game_levelrunning, 1);
@@ -410,7 +411,7 @@ TEST_P(GalaxyMapTest, PathsToNodesAtTheFarEdgeOfThePlaneRunStraightOffTheScreen)
     const long first = nextFrame();
     idle(1);
     press(KEY_START);
-    EXPECT_EQ(gameMainMap(0), nullptr);
+    EXPECT_FALSE(gameMainMap(0).has_value());
     SDL_Surface* f = frames.at(first);
     ASSERT_NE(f, nullptr);
     const TestRGB grey = testScreenColour(0xCCCCCCFF), black{0, 0, 0};
@@ -430,7 +431,7 @@ TEST_P(GalaxyMapTest, WithoutNodesItSaysSoAndGoesBackOnBOrStart) {
     ASSERT_EQ(mainmap.count, 0);
     idle(3);
     press(KEY_B);
-    EXPECT_EQ(gameMainMap(0), nullptr);
+    EXPECT_FALSE(gameMainMap(0).has_value());
     EXPECT_EQ(game_mainrunning, 0);
     EXPECT_EQ(game_levelrunning, 0);
     EXPECT_EQ(headlessFramesPresented(), 3);
@@ -439,21 +440,21 @@ TEST_P(GalaxyMapTest, WithoutNodesItSaysSoAndGoesBackOnBOrStart) {
 
     game_mainrunning = 1;
     press(KEY_START);
-    EXPECT_EQ(gameMainMap(0), nullptr);
+    EXPECT_FALSE(gameMainMap(0).has_value());
     EXPECT_EQ(game_mainrunning, 0);
 
     // With sidequests R leads there; without, R does nothing.
     game_mainrunning = 1;
     press(KEY_R);
     press(KEY_START);
-    EXPECT_EQ(gameMainMap(1), nullptr);
+    EXPECT_FALSE(gameMainMap(1).has_value());
     EXPECT_EQ(game_gm_cselection, 0);
     EXPECT_EQ(game_mainrunning, 0);
     sqlist.items.push_back(SidequestEntry{"moon"});
     sqlist.count = 1;
     game_mainrunning = 1;
     press(KEY_R);
-    EXPECT_EQ(gameMainMap(0), nullptr);
+    EXPECT_FALSE(gameMainMap(0).has_value());
     EXPECT_EQ(game_gm_cselection, 1);
     EXPECT_EQ(game_mainrunning, 1);
 }

@@ -805,6 +805,8 @@ TEST(ReplayTool, VerifyingAPackWritesThroughNoPlantedLink) {
     const std::string shared = pattern;
     std::filesystem::permissions(shared, std::filesystem::perms::all |
                                              std::filesystem::perms::sticky_bit);
+    const char* was = std::getenv("TMPDIR");
+    const std::string before = was ? was : "";
     setenv("TMPDIR", shared.c_str(), 1);
     const std::string victim = here + "/bashrc";
     for (const bool otherUser : {false, true}) {
@@ -832,7 +834,10 @@ TEST(ReplayTool, VerifyingAPackWritesThroughNoPlantedLink) {
         EXPECT_EQ(left, 1u);
         std::filesystem::remove(link);
     }
-    unsetenv("TMPDIR");
+    if (was)
+        setenv("TMPDIR", before.c_str(), 1);
+    else
+        unsetenv("TMPDIR");
     std::filesystem::remove_all(shared);
 }
 

@@ -77,9 +77,10 @@ TEST_P(SidequestMapTest, RowEndsDoNotWrapAndLabelsFollowTheRequiredMedal) {
     }
     press(KEY_RIGHT); // last: nothing and silent
     press(KEY_B);
-    const char* path = gameSidequestMap(0);
-    ASSERT_NE(path, nullptr);
-    EXPECT_STREQ(path, "game/lvl/sq/io.dat");
+    const std::optional<ChosenMap> chosen = gameSidequestMap(0);
+    ASSERT_TRUE(chosen.has_value());
+    EXPECT_EQ(chosen->path, "game/lvl/sq/io.dat");
+    EXPECT_EQ(chosen->name, "io");
     EXPECT_EQ(game_sq_lastmap, 4);
     EXPECT_EQ(game_mainrunning, 1);
 
@@ -131,7 +132,7 @@ TEST_P(SidequestMapTest, LabelIsReadWhenTheCursorMovesNotEveryFrame) {
     press(KEY_RIGHT); // frame 6
     press(KEY_LEFT);  // frame 8: read again
     press(KEY_START);
-    EXPECT_EQ(gameSidequestMap(0), nullptr);
+    EXPECT_FALSE(gameSidequestMap(0).has_value());
     EXPECT_EQ(game_mainrunning, 0);
     EXPECT_EQ(game_levelrunning, 0);
     expectLabel(5, "Medium!");
@@ -147,7 +148,7 @@ TEST_P(SidequestMapTest, CompletedQuestsLoseTheirMarkAndShowTheirResults) {
     game_sq_lastmap = 0;
     idle(1);
     press(KEY_L);
-    EXPECT_EQ(gameSidequestMap(0), nullptr);
+    EXPECT_FALSE(gameSidequestMap(0).has_value());
     EXPECT_EQ(game_gm_cselection, 0);
     EXPECT_EQ(game_mainrunning, 1);
     EXPECT_EQ(testPixel(W / 2 + 3, H / 2 + 3, frames.at(1)), nodeColour);
@@ -166,7 +167,7 @@ TEST_P(SidequestMapTest, ReentryFliesInFromTheLeftAndShowsTheTextsFromThe114thFr
     frames.keep({113, 114, 120});
     idle(120);
     press(KEY_START);
-    EXPECT_EQ(gameSidequestMap(1), nullptr);
+    EXPECT_FALSE(gameSidequestMap(1).has_value());
     double s = 5000.0, x = -5000.0;
     for (int f = 1; f <= 120; f++) {
         s -= s / 15;
@@ -186,7 +187,7 @@ TEST_P(SidequestMapTest, ReentryFliesInFromTheLeftAndShowsTheTextsFromThe114thFr
 
 TEST_P(SidequestMapTest, EmptyListGoesStraightBackToTheGalacticMap) {
     makeList({});
-    EXPECT_EQ(gameSidequestMap(1), nullptr);
+    EXPECT_FALSE(gameSidequestMap(1).has_value());
     EXPECT_EQ(game_gm_cselection, 0);
     EXPECT_EQ(game_mainrunning, 1);
     EXPECT_EQ(headlessFramesPresented(), 0);
@@ -196,9 +197,10 @@ TEST_P(SidequestMapTest, ChoiceOfALongerListIsClampedIntoAShorterOne) {
     makeList({{"moon", 0}, {"mars", 0}, {"venus", 0}});
     game_sq_lastmap = 9;
     press(KEY_B);
-    const char* path = gameSidequestMap(0);
-    ASSERT_NE(path, nullptr);
-    EXPECT_STREQ(path, "game/lvl/sq/venus.dat");
+    const std::optional<ChosenMap> chosen = gameSidequestMap(0);
+    ASSERT_TRUE(chosen.has_value());
+    EXPECT_EQ(chosen->path, "game/lvl/sq/venus.dat");
+    EXPECT_EQ(chosen->name, "venus");
     EXPECT_EQ(game_sq_lastmap, 2);
 }
 
@@ -215,7 +217,7 @@ TEST_P(SidequestMapTest, ALongRowDrawsOnlyWhatIsOnScreenWithoutLinesWrappingRoun
         const long first = nextFrame();
         idle(1);
         press(KEY_START);
-        EXPECT_EQ(gameSidequestMap(0), nullptr);
+        EXPECT_FALSE(gameSidequestMap(0).has_value());
         SDL_Surface* f = frames.at(first);
         ASSERT_NE(f, nullptr);
         const int y = H / 2;

@@ -116,7 +116,7 @@ TEST(StartupTest, WithoutASoundCardOneMessageAndTheGameRunsSilently) {
             // Loading and playing go on without a word.
             Mix_Chunk* c = sfxLoadWAV("good.wav");
             sfxPlaySFX(c);
-            sfxControlVolume();
+            sfxControlVolume(false, false);
             std::exit(c ? 3 : 0);
         },
         &err);

@@ -34,18 +34,18 @@ work=$(mktemp -d)
 state=$work/state
 root=$work/root
 mkdir -p "$state" "$root"
-xvfb_pid="" game_pid=""
+POLL=0.3
+game_is="the launcher"
+. "$here/../../tests/support/display.sh"
+# The launcher's game and key mapper first (their pids are the stand-ins' notes), then the rest.
 cleanup() {
   if [ -n "$game_pid" ]; then
     [ -s "$state/game.pid" ] && kill "$(cat "$state/game.pid")" 2>/dev/null
     for _ in $(seq 1 50); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.1; done
     [ -s "$state/game.pid" ] && kill -KILL "$(cat "$state/game.pid")" 2>/dev/null
-    kill -KILL "$game_pid" 2>/dev/null
   fi
   [ -s "$state/gptokeyb.pid" ] && kill "$(cat "$state/gptokeyb.pid")" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-  wait 2>/dev/null
-  rm -rf "$work"
+  display_cleanup
 }
 trap cleanup EXIT
 fail() {
@@ -77,31 +77,7 @@ mv "$port/$program" "$port/$program.device"
 } >"$port/$program"
 chmod +x "$port/$program"
 
-display=""
-for try in $(seq 0 49); do
-  n=$((100 + (RANDOM + try) % 800))
-  [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
-  Xvfb ":$n" -noreset -screen 0 640x480x24 -nolisten tcp >"$work/xvfb.txt" 2>&1 &
-  xvfb_pid=$!
-  for _ in $(seq 1 100); do
-    xwd -root -silent -display ":$n" >/dev/null 2>&1 && { display=:$n; break; }
-    kill -0 "$xvfb_pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  [ -n "$display" ] && break
-  kill "$xvfb_pid" 2>/dev/null
-  wait "$xvfb_pid" 2>/dev/null
-  xvfb_pid=""
-done
-[ -n "$display" ] || fail "Xvfb did not start"
-export DISPLAY=$display
-
-shot_file=$work/shot.png
-shot() {
-  xwd -root -silent 2>/dev/null | convert xwd:- "$shot_file" 2>/dev/null || return 1
-  [ -n "${1:-}" ] && cp "$shot_file" "$out_dir/$1.png"
-  return 0
-}
+display_start 640x480x24 || fail "Xvfb did not start"
 
 # The pad: each press is a new script (written beside and renamed over the old one), the buttons
 # down for HOLD seconds, then everything up.
@@ -140,29 +116,12 @@ xdotool mousemove 320 240
 # Screens told apart on 640 x 480 (the game's 320 x 240 doubled), as rectangles WxH+X+Y: the left
 # line of the framed screens (story pages, fuel menu), the race's fuel on its status line (the
 # galactic map has no figure there) and the galactic map's "Uncompleted!".
-lit() {
-  [ "$(convert "$shot_file" -crop "$1" +repage -colorspace Gray -format '%[fx:maxima>0.7]' info: 2>/dev/null)" = 1 ]
-}
-full() {
-  [ "$(convert "$shot_file" -crop "$1" +repage -colorspace Gray -format '%[fx:mean>0.9]' info: 2>/dev/null)" = 1 ]
-}
 framed() { full 1x300+30+100; }
 fuel_figure() { lit 30x12+228+5; }
 uncompleted() { lit 190x14+222+455; }
 main_menu() { lit 100x40+270+20 && ! framed && ! fuel_figure && ! uncompleted; }
 on_map() { uncompleted && ! fuel_figure && ! framed; }
 racing() { fuel_figure && ! framed; }
-await() {
-  local what=$1
-  shift
-  local deadline=$((SECONDS + WAIT))
-  while [ $SECONDS -lt $deadline ]; do
-    kill -0 "$game_pid" 2>/dev/null || fail "the launcher ended while waiting for $what"
-    shot && "$@" && return 0
-    sleep 0.3
-  done
-  fail "timed out waiting for $what"
-}
 
 # The splash lasts three seconds, then the main menu opens on Continue. The buttons by their
 # place: south is B on these devices.

@@ -1,8 +1,8 @@
 # Helpers of the end-to-end tests, sourced by each of them with the arguments RUN_DIR FIXTURE_DIR
 # OUTPUT_DIR: the tool check (exit 77 to skip, a failure under CI=true), a scratch copy of the
-# ready-to-run folder holding the fixture campaign and no saves, an Xvfb display of its own,
-# screenshots and the checks on them, and key presses. The display is 1024 x 768 x 16 unless the
-# script sets QUORIX_E2E_SCREEN.
+# ready-to-run folder holding the fixture campaign and no saves, an Xvfb display of its own with
+# screenshots and the checks on them (tests/support/display.sh), and key presses. The display is
+# 1024 x 768 x 16 unless the script sets QUORIX_E2E_SCREEN.
 # The sourcing script adds what it needs to the work folder, starts the game into game_pid and
 # drives it.
 set -u
@@ -30,21 +30,9 @@ if [ ! -x "$run_dir/quorix-desktop" ]; then
 fi
 
 work=$(mktemp -d) || { echo "FAIL: no scratch folder could be made"; exit 1; }
-xvfb_pid=""
-game_pid=""
-# The game goes before its X server: a game that loses its server can spin for ever in SDL's exit
-# handler (sdl12-compat does), and a cleanup waiting for it would turn a failure into a timeout.
-cleanup() {
-  if [ -n "$game_pid" ]; then
-    kill "$game_pid" 2>/dev/null
-    for _ in $(seq 1 50); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.1; done
-    kill -KILL "$game_pid" 2>/dev/null
-  fi
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-  wait 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
+POLL=0.2
+. "$(dirname "${BASH_SOURCE[0]}")/../support/display.sh"
+trap display_cleanup EXIT
 
 fail() {
   echo "FAIL: $*"
@@ -63,54 +51,9 @@ cp "$fixtures/game/etc/tips.dat" "$work/game/etc/"
 mkdir -p "$out_dir"
 rm -f "$out_dir"/*.png
 
-# A display of our own. Xvfb's -displayfd takes no lock file, so two of them at once can share
-# a number (one of them then serves the other's clients): numbers are tried from a random start,
-# and Xvfb's lock file refuses one that another server holds. The display is ready when it
-# answers a client. -noreset: a game started just after another one ended would otherwise meet
-# the server in the middle of its reset.
-display=""
-for try in $(seq 0 49); do
-  n=$((100 + (RANDOM + try) % 800))
-  [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
-  Xvfb ":$n" -noreset -screen 0 "${QUORIX_E2E_SCREEN:-1024x768x16}" -nolisten tcp >"$work/xvfb.txt" 2>&1 &
-  xvfb_pid=$!
-  ready=0
-  for _ in $(seq 1 $((WAIT * 10))); do
-    xwd -root -silent -display ":$n" >/dev/null 2>&1 && { ready=1; break; }
-    kill -0 "$xvfb_pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  if [ $ready -eq 1 ] && kill -0 "$xvfb_pid" 2>/dev/null; then
-    display=:$n
-    break
-  fi
-  kill "$xvfb_pid" 2>/dev/null
-  wait "$xvfb_pid" 2>/dev/null
-  xvfb_pid=""
-done
-[ -n "$display" ] || { cat "$work/xvfb.txt"; fail "Xvfb did not start"; }
-export DISPLAY=$display
+display_start "${QUORIX_E2E_SCREEN:-1024x768x16}" || { cat "$work/xvfb.txt"; fail "Xvfb did not start"; }
 
-shot_file="$work/shot.png"
-# Takes a screenshot into shot_file; with a name, keeps a copy in the output folder.
-shot() {
-  xwd -root -silent 2>/dev/null | convert xwd:- "$shot_file" 2>/dev/null || return 1
-  [ -n "${1:-}" ] && cp "$shot_file" "$out_dir/$1.png"
-  return 0
-}
-# 0 when some pixel of the rectangle W x H + X + Y of the last screenshot is bright.
-lit() {
-  local v
-  v=$(convert "$shot_file" -crop "$1" +repage -colorspace Gray -format '%[fx:maxima>0.7]' info: 2>/dev/null)
-  [ "$v" = "1" ]
-}
 dark() { ! lit "$1"; }
-# 0 when nearly all of the rectangle is bright: a line of a screen's frame, never a few stars.
-full() {
-  local v
-  v=$(convert "$shot_file" -crop "$1" +repage -colorspace Gray -format '%[fx:mean>0.9]' info: 2>/dev/null)
-  [ "$v" = "1" ]
-}
 # Places of the screens' texts and lines on 1024 x 768, as rectangles WxH+X+Y, and the screens
 # told apart by them. The menus' texts stand on black bands and boxes; the maps and the race draw
 # stars and blocks everywhere else, so those screens are told apart by texts in boxes and by whole
@@ -144,18 +87,6 @@ goodbye() { full "$frame_edge" && lit "$goodbye_title" && dark "$question_row"; 
 completed="104x8+900+740"         # "...completed!" ending at W - 20
 finished() { full "$frame_edge" && lit "$completed"; }
 
-# Polls screenshots until the condition (a command) holds.
-await() {
-  local what=$1
-  shift
-  local deadline=$((SECONDS + WAIT))
-  while [ $SECONDS -lt $deadline ]; do
-    kill -0 "$game_pid" 2>/dev/null || fail "the game ended while waiting for $what"
-    shot && "$@" && return 0
-    sleep 0.2
-  done
-  fail "timed out waiting for $what"
-}
 # The script of the joystick stand-in (tests/support/fakepad.cpp), for a game started with
 # QUORIX_FAKEPAD=$pad_script and the stand-in preloaded. pad_hold puts the pad in a state until
 # the next one (no words: everything up); a rename makes each state whole at once.

@@ -7,7 +7,7 @@
 #include "common/media.h"
 #include "common/stars.h"
 #include "common/state.h"
-#include "editor/canvas.h"
+#include "editor/state.h"
 #include "platform/headless.h"
 #include "platform/input.h"
 #include "platform/sound.h"
