@@ -22,7 +22,7 @@ mkdir "$work/gfx"
 tar xzf ../shared/third-party/SDL_gfx-2.0.27.tar.gz -C "$work/gfx" --strip-components=1
 echo >>"$work/gfx/SDL_rotozoom.c"
 for refused in "-DEMSCRIPTEN_VERSION=3.1.7:needs emscripten" \
-               "-DQUORIX_SDL_GFX=$work/gfx:is not that of"; do
+               "-DQUORIX_SDL_GFX=$work/gfx:is not the release"; do
   if cmake --preset web -B "$work/refused" "${refused%%:*}" >"$work/refused.txt" 2>&1 ||
      ! grep -q "${refused#*:}" "$work/refused.txt"; then
     cat "$work/refused.txt" >&2
