@@ -5,6 +5,8 @@
 
 #include <climits>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 // Truncation toward zero into a 32-bit int. Values outside the int range take the nearest end and
 // NaN gives 0, where a plain conversion would be undefined.
@@ -76,10 +78,13 @@ int geoRectCirclecoll(double rx, double ry, double rw, double rh, double cx, dou
     double dx = cx - px;
     double dy = cy - py;
     // The race asks with one radius over and over: its limit is kept.
-    thread_local double lastR = 0, lastLimit = 0;
-    if (!(r == lastR)) {
+    thread_local uint64_t lastR = 0;
+    thread_local double lastLimit = 0;
+    uint64_t rBits;
+    std::memcpy(&rBits, &r, sizeof rBits);
+    if (rBits != lastR || rBits == 0) {
         lastLimit = geoSqrtLimit(r);
-        lastR = r;
+        lastR = rBits;
     }
     return dx * dx + dy * dy <= lastLimit ? 1 : 0;
 }

@@ -40,7 +40,7 @@ void gameBuildWallTiles() {
         if (!picture || !(picture->flags & SDL_SRCCOLORKEY) || picture->w < 24 || picture->h < 48)
             continue;
         const SDL_PixelFormat* f = picture->format;
-        const Uint32 key = f->colorkey;
+        const Uint32 key = gfxColorKey(picture);
         for (int shape = 0; shape < 16; shape++) {
             SDL_Surface* tile = SDL_CreateRGBSurface(SDL_SWSURFACE, 24, 24, f->BitsPerPixel,
                                                      f->Rmask, f->Gmask, f->Bmask, f->Amask);

@@ -1,6 +1,7 @@
 // The value menu: six pages of the map's values changed in place, the character picker for the
 // name, the thresholds kept in order, and on leaving the rename of the file and the new grid size.
 #include "editor/valuemenu.h"
+#include "base/geometry.h"
 #include "campaign/sidequests.h"
 #include "common/media.h"
 #include "editor/browser.h"
@@ -10,7 +11,6 @@
 #include "platform/sound.h"
 #include "platform/video.h"
 #include "race/blocks.h"
-#include "base/geometry.h"
 #include "race/level.h"
 #include "race/recorder.h"
 
@@ -27,7 +27,7 @@ const Uint32 VALUE_GREY = 0xCCCCCCFF;
 
 const char PICKER[] = " abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ1234567890";
 const int PICKER_LAST = int(sizeof PICKER) - 2; // 62
-const size_t NAME_MAX = 18;
+const size_t LEVEL_NAME_MAX = 18;
 
 enum { PAGE_NAME, PAGE_GENERAL, PAGE_TOTAL, PAGE_TIME, PAGE_WHITS, PAGE_COINS, PAGES };
 enum { ORDER_NONE, ORDER_ASCENDING, ORDER_DESCENDING };
@@ -138,7 +138,7 @@ void valueClicks(const ValueMenu& m) {
         if (k.right.pressed || (nameKeyActs(k.right) && m.pick < PICKER_LAST)) valueClick();
         if (nameKeyActs(k.up)) valueClick();
         if (nameKeyActs(k.down)) valueClick();
-        if (k.b.pressed && lvl.name.size() <= NAME_MAX - 1) valueClick();
+        if (k.b.pressed && lvl.name.size() <= LEVEL_NAME_MAX - 1) valueClick();
     } else {
         const ValuePage& p = PAGES_TABLE[m.page];
         const ValueItem& it = p.items[m.item];
@@ -161,7 +161,7 @@ void valueNamePage(ValueMenu& m) {
     if (nameKeyActs(k.right) && m.pick < PICKER_LAST) m.pick++;
     if (nameKeyActs(k.down)) m.pick = int(geoLimit(m.pick + row, 0, PICKER_LAST));
     if (nameKeyActs(k.up)) m.pick = int(geoLimit(m.pick - row, 0, PICKER_LAST));
-    if (k.b.pressed && lvl.name.size() <= NAME_MAX - 1) lvl.name += PICKER[m.pick];
+    if (k.b.pressed && lvl.name.size() <= LEVEL_NAME_MAX - 1) lvl.name += PICKER[m.pick];
     if (eraseKeyActs(k.x) && !lvl.name.empty()) lvl.name.pop_back();
 }
 
@@ -286,7 +286,7 @@ void valueDrawItems(const ValueMenu& m) {
     for (int i = 0; i < p.count; i++) {
         const ValueItem& it = p.items[i];
         const int v = lvl.*it.field;
-        const std::string value = it.field == &Level::completeMedal ? valueMedalWord(v)
+        const std::string value = it.field == &Level::completeMedal  ? valueMedalWord(v)
                                   : p.icon == &MediaSet::small_clock ? valueSeconds(v)
                                                                      : std::to_string(v);
         const std::string text = std::string(it.label) + ": " + value + " " + it.unit;

@@ -1,6 +1,7 @@
 // The desktop build: keyboard and pad, 1024 x 768, Escape and a quit event end the program,
 // Alt+Return switches full screen and window, text-mode files.
 #include "platform/binding_common.h"
+#include "platform/desktopscreen.h"
 #include "platform/input.h"
 #include "platform/video.h"
 
@@ -32,10 +33,17 @@ void bindAfterEvents(const Uint8* keys) {
     if (keys && keys[SDLK_ESCAPE]) std::exit(0);
     // Once per press; drivers that cannot switch (SDL's dummy one) leave the screen as it is.
     static int altReturnHeld = 0;
+    static bool fitted = false;
     const int altReturn = bindAltReturn(keys);
-    if (altReturn && !altReturnHeld && SDL_GetVideoSurface())
+    if (altReturn && !altReturnHeld && SDL_GetVideoSurface()) {
         SDL_WM_ToggleFullScreen(SDL_GetVideoSurface());
+        fitted = false;
+    }
     altReturnHeld = altReturn;
+    if (!fitted && SDL_GetVideoSurface()) {
+        bindFitFullScreen();
+        fitted = true;
+    }
 }
 void bindShutdown() {}
 Uint32 bindTicks() {

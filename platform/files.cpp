@@ -6,8 +6,10 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <unistd.h>
+#include <vector>
 
 std::string fileTextIn(const std::string& bytes) {
     std::string out;
@@ -29,6 +31,71 @@ std::string fileTextOut(const std::string& text) {
     return out;
 }
 
+namespace {
+
+// A write in place (see fileWriteInPlace) first puts the new bytes behind the old ones, at a
+// page boundary past both, framed so that a reader can tell whether they arrived whole:
+//   MARK "old=" 20 digits " new=" 20 digits " fnv=" 16 hex digits LF, the new bytes, END.
+// Data files never hold a NUL byte, and the mark starts with one.
+const std::string IN_PLACE_MARK("\0QUORIX-WRITE-IN-PLACE\0", 24);
+const std::string IN_PLACE_END("\0QUORIX-WRITE-END\n", 19);
+constexpr size_t IN_PLACE_HEADER = 4 + 20 + 5 + 20 + 5 + 16 + 1;
+constexpr size_t IN_PLACE_PAGE = 4096;
+
+unsigned long long fnv1a(const char* bytes, size_t n) {
+    unsigned long long h = 1469598103934665603ULL;
+    for (size_t i = 0; i < n; i++) {
+        h ^= static_cast<unsigned char>(bytes[i]);
+        h *= 1099511628211ULL;
+    }
+    return h;
+}
+
+std::string inPlaceHeader(size_t oldSize, const std::string& bytes) {
+    char text[IN_PLACE_HEADER + 1];
+    std::snprintf(text, sizeof text, "old=%020llu new=%020llu fnv=%016llx\n",
+                  (unsigned long long)oldSize, (unsigned long long)bytes.size(),
+                  fnv1a(bytes.data(), bytes.size()));
+    return IN_PLACE_MARK + text;
+}
+
+// The bytes a write in place that was cut off left: the new ones where they arrived whole
+// behind the old, else the old ones, which are then untouched.
+void fileRecoverInPlace(std::string& bytes) {
+    for (int depth = 0; depth < 64 && bytes.size() >= IN_PLACE_MARK.size(); depth++) {
+        size_t at = bytes.size() / IN_PLACE_PAGE * IN_PLACE_PAGE;
+        while (bytes.compare(at, IN_PLACE_MARK.size(), IN_PLACE_MARK) != 0) {
+            if (at == 0) return;
+            at -= IN_PLACE_PAGE;
+        }
+        const size_t head = at + IN_PLACE_MARK.size();
+        unsigned long long oldSize = 0, newSize = 0, sum = 0;
+        const bool framed =
+            bytes.size() >= head + IN_PLACE_HEADER &&
+            std::sscanf(bytes.c_str() + head, "old=%20llu new=%20llu fnv=%16llx", &oldSize,
+                        &newSize, &sum) == 3 &&
+            bytes[head + IN_PLACE_HEADER - 1] == '\n' && oldSize <= at;
+        const size_t body = head + IN_PLACE_HEADER;
+        if (framed && newSize <= bytes.size() &&
+            bytes.size() == body + newSize + IN_PLACE_END.size() &&
+            bytes.compare(body + newSize, IN_PLACE_END.size(), IN_PLACE_END) == 0 &&
+            fnv1a(bytes.data() + body, size_t(newSize)) == sum) {
+            bytes = bytes.substr(body, size_t(newSize));
+            return;
+        }
+        // Cut off before the new bytes were whole: the start is still the old file, which may be
+        // such a file itself.
+        if (framed) {
+            bytes.resize(size_t(oldSize));
+        } else {
+            bytes.resize(at);
+            while (!bytes.empty() && bytes.back() == '\0') bytes.pop_back();
+        }
+    }
+}
+
+} // namespace
+
 bool fileRead(const std::string& path, std::string& out) {
     out.clear();
     FILE* f = std::fopen(path.c_str(), "rb");
@@ -39,6 +106,7 @@ bool fileRead(const std::string& path, std::string& out) {
         out.append(chunk, n);
     bool ok = !std::ferror(f);
     std::fclose(f);
+    fileRecoverInPlace(out);
     if (bindTextMode()) out = fileTextIn(out);
     return ok;
 }
@@ -70,15 +138,41 @@ bool fileFail(int err, const std::string& way, std::string* problem) {
     return false;
 }
 
-// The plain write the atomic one stands in for: over the old bytes, then cut to length.
+bool writeAllAt(int fd, size_t offset, const std::string& bytes) {
+    if (::lseek(fd, off_t(offset), SEEK_SET) != off_t(offset)) return false;
+    return writeAll(fd, bytes);
+}
+
+// The write that stands in for the atomic one where no new file can be made beside the target.
+// A file that is no regular one gets a plain write. A regular one keeps its old bytes until the
+// new ones stand whole and synced behind them (see IN_PLACE_MARK), past the end of both, so that
+// writing the new bytes over the start never reaches them; then the file is cut to the new
+// bytes. A kill at any point leaves what fileRead reads as the old file or the new one.
 bool fileWriteInPlace(const std::string& target, const std::string& bytes, const std::string& why,
                       std::string* problem) {
     const std::string way = "writing in place, " + why;
     const int fd = fileOsOpen(target, FileOpen::InPlace);
     if (fd < 0) return fileFail(errno, way, problem);
-    const bool regular = fileOsIsRegular(fd);
-    bool ok = writeAll(fd, bytes);
-    if (ok && regular) ok = fileOsTruncate(fd, bytes.size()) && fileOsSync(fd);
+    bool ok;
+    if (!fileOsIsRegular(fd)) {
+        ok = writeAll(fd, bytes);
+    } else {
+        const off_t end = ::lseek(fd, 0, SEEK_END);
+        ok = end >= 0;
+        const size_t oldSize = ok ? size_t(end) : 0;
+        const size_t reach = oldSize > bytes.size() ? oldSize : bytes.size();
+        const size_t at = (reach + IN_PLACE_PAGE - 1) / IN_PLACE_PAGE * IN_PLACE_PAGE;
+        ok = ok && writeAllAt(fd, at, inPlaceHeader(oldSize, bytes) + bytes + IN_PLACE_END) &&
+             fileOsSync(fd);
+        if (!ok) {
+            // On a full disk the old file stays as it was.
+            const int err = errno;
+            if (end >= 0 && fileOsTruncate(fd, oldSize)) fileOsSync(fd);
+            errno = err;
+        } else {
+            ok = writeAllAt(fd, 0, bytes) && fileOsTruncate(fd, bytes.size()) && fileOsSync(fd);
+        }
+    }
     int err = errno;
     if (::close(fd) != 0 && ok) {
         ok = false;
@@ -198,4 +292,41 @@ bool fileMakeFolders(const std::string& path) {
         return false;
     }
     return true;
+}
+
+FileTempFolder::FileTempFolder(const std::string& prefix) {
+    const char* base = std::getenv("TMPDIR");
+    if (!base || !*base) base = std::getenv("TEMP");
+    if (!base || !*base) base = "/tmp";
+    std::string pattern = std::string(base) + "/" + prefix + "-XXXXXX";
+    std::vector<char> name(pattern.begin(), pattern.end());
+    name.push_back('\0');
+    // mkdtemp makes it new, for this user alone.
+    if (::mkdtemp(name.data())) folder = name.data();
+}
+
+FileTempFolder::~FileTempFolder() {
+    if (folder.empty()) return;
+    for (const std::string& name : names)
+        fileOsRemove(folder + "/" + name);
+    ::rmdir(folder.c_str());
+}
+
+std::string FileTempFolder::write(const std::string& name, const std::string& bytes) {
+    if (folder.empty() || name.empty() || name.find('/') != std::string::npos) {
+        errno = EINVAL;
+        return "";
+    }
+    const std::string path = folder + "/" + name;
+    const int fd = fileOsOpen(path, FileOpen::New);
+    if (fd < 0) return "";
+    names.push_back(name);
+    bool ok = writeAll(fd, bytes);
+    const int err = errno;
+    if (::close(fd) != 0) ok = false;
+    if (!ok) {
+        errno = err;
+        return "";
+    }
+    return path;
 }

@@ -4,8 +4,9 @@
 #include <string>
 #include <vector>
 
-// Reads the whole file into out. In text mode every CR LF arrives as LF. False when the file
-// cannot be opened.
+// Reads the whole file into out. In text mode every CR LF arrives as LF. A file that a write in
+// place (see fileWriteAtomic) was cut off in reads as the old file or the new one. False when the
+// file cannot be opened.
 bool fileRead(const std::string& path, std::string& out);
 
 // Writes data to path, replacing it. In text mode every LF is written as CR LF. A path that is
@@ -13,7 +14,9 @@ bool fileRead(const std::string& path, std::string& out);
 // a temporary file in the same folder, flushed, synced and renamed over the old one, so a failure
 // leaves the old file as it was; its mode (and owner, where allowed) is kept. Where no temporary
 // file can be made there (a folder the player may not write to) or the file is no regular file,
-// it is written in place as a plain write would be; a file that a plain write would be refused is
+// it is written in place: a file that is no regular file as a plain write would be, a regular
+// one so that a kill midway leaves what fileRead reads as the old file or the new one (the new
+// bytes go behind the old first, then over them). A file that a plain write would be refused is
 // refused. Returns false on failure with errno set and, when problem is given, the reason and the
 // way of writing that failed, in words for the player.
 bool fileWriteAtomic(const std::string& path, const std::string& data,
@@ -43,3 +46,23 @@ bool fileMakeFolders(const std::string& path);
 // The text-mode conversions themselves.
 std::string fileTextIn(const std::string& bytes);
 std::string fileTextOut(const std::string& text);
+
+// A folder of this user's alone for temporary files, made under $TMPDIR (else %TEMP%, else
+// /tmp) with a name no one can know beforehand, and removed with what was written into it when
+// the object goes. Nothing in it is ever reached through a link.
+class FileTempFolder {
+  public:
+    explicit FileTempFolder(const std::string& prefix);
+    ~FileTempFolder();
+    FileTempFolder(const FileTempFolder&) = delete;
+    FileTempFolder& operator=(const FileTempFolder&) = delete;
+    // Empty when no folder could be made (errno set).
+    const std::string& path() const { return folder; }
+    // Writes a new file of that name (no folder part) with exactly the bytes; its path, or ""
+    // with errno set when it cannot be made or something has the name already.
+    std::string write(const std::string& name, const std::string& bytes);
+
+  private:
+    std::string folder;
+    std::vector<std::string> names;
+};

@@ -68,6 +68,9 @@ void gfxPrepareText(SDL_Surface* s, Uint32 colour);
 int gfxPrintStringBox(SDL_Surface* s, int x, int y, int w, int h, const std::string& text,
                       Uint32 colour);
 
+// The colour key of a picture that has one (SDL_SRCCOLORKEY set), in its own format.
+Uint32 gfxColorKey(const SDL_Surface* s);
+
 // Pixel value of (r, g, b), each clamped to [0, 255], in the format of gfx_screen.
 Uint32 gfxRGB(int r, int g, int b);
 // The raw pixel at (x, y) by the surface's bytes per pixel; the surface is locked only where SDL

@@ -8,6 +8,8 @@
 #include "race/level.h"
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 namespace {
 
@@ -61,6 +63,15 @@ bool cornerTouched(int i, int j, int k, int freeCorners) {
            geoRectCirclecoll(left, top, 12, 12, player.x, player.y, SHIP_RADIUS) == 1;
 }
 
+// Whether the ship's centre lies within 10 of the block. Its quarters lie within [24 i, 24 i + 24]
+// x [24 j, 24 j + 24], and the contact test (a disc of 8, and the 1 x 1 square of its rectangle
+// test) touches none of them from farther than 9 outside: beyond, every quarter's answer is no,
+// found here with four comparisons of exact values instead of four tests (NaN goes on to them).
+bool quartersWithinReach(int i, int j) {
+    const double x0 = 24.0 * i, y0 = 24.0 * j;
+    return !(player.x < x0 - 10 || player.x > x0 + 34 || player.y < y0 - 10 || player.y > y0 + 34);
+}
+
 // The square of the distance from the ship to the block's centre.
 double squaredToCentre(int i, int j) {
     const double dx = player.x - (i + 0.5) * 24;
@@ -108,11 +119,63 @@ int gameBlockCornerFree(int i, int j, int k) {
     return (gameBlockCornersFree(i, j) >> k) & 1;
 }
 
+namespace {
+
+// int(v / 24) for v >= 0, or -1 where v / 24 reaches 2^30. A ship backing out of a deep wall asks
+// hundreds of times a frame for places a fifth of a pixel apart, and a division costs some five
+// hundred instructions on a processor without floating point, so the answer is kept with the
+// interval [lo, hi) of all v that give it: v / 24, correctly rounded, never decreases as v grows,
+// so those v are an interval, its ends found beside 24 n and 24 (n + 1) by stepping a double at a
+// time. Positive doubles compare as their bits do.
+struct BlockOf {
+    uint64_t lo = 1, hi = 0;
+    int n = 0;
+};
+
+int truncatedBlock(double v) {
+    const double q = v / 24;
+    return q < 0x1p30 ? static_cast<int>(q) : -1;
+}
+
+// The least double v >= 0 with truncatedBlock(v) >= n (n >= 0).
+double blockStart(int n) {
+    double c = 24.0 * n;
+    for (;;) {
+        const double below = std::nextafter(c, 0.0);
+        if (!(c > 0) || truncatedBlock(below) < n) return c;
+        c = below;
+    }
+}
+
+int blockOf(double v, BlockOf& cache) {
+    uint64_t bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    if (cache.lo <= bits && bits < cache.hi) return cache.n;
+    const int n = truncatedBlock(v);
+    if (n < 0 || n >= (1 << 30) - 1) return n;
+    const double lo = blockStart(n), hi = blockStart(n + 1);
+    std::memcpy(&cache.lo, &lo, sizeof lo);
+    std::memcpy(&cache.hi, &hi, sizeof hi);
+    cache.n = n;
+    return n;
+}
+
+} // namespace
+
 int gamePlayerInsideWall() {
     const double x = player.x, y = player.y;
     // Negative positions would truncate into block 0; huge ones must not reach the conversion.
-    if (!(x >= 0) || !(y >= 0) || !(x / 24 < gameGridW()) || !(y / 24 < gameGridH())) return 0;
-    return colourOfCode(lvl.grid[static_cast<int>(x / 24)][static_cast<int>(y / 24)]) >= 0 ? 1 : 0;
+    // x >= 0 on the bits: +0 up to +infinity, or -0.
+    const auto notBelowZero = [](double v) {
+        uint64_t b;
+        std::memcpy(&b, &v, sizeof b);
+        return b <= 0x7ff0000000000000ULL || b == 0x8000000000000000ULL;
+    };
+    if (!notBelowZero(x) || !notBelowZero(y)) return 0;
+    thread_local BlockOf column, row;
+    const int i = blockOf(x, column), j = blockOf(y, row);
+    if (i < 0 || j < 0 || i >= gameGridW() || j >= gameGridH()) return 0;
+    return colourOfCode(lvl.grid[i][j]) >= 0 ? 1 : 0;
 }
 
 int gamePlayerEnvColl() {
@@ -124,8 +187,9 @@ int gamePlayerEnvColl() {
             if (colourOfCode(lvl.grid[i][j]) < 0) continue;
             // Quarter order: the left half top to bottom, then the right half.
             const int freeCorners = cornersFree(i, j, gw, gh);
-            if (cornerTouched(i, j, 0, freeCorners) || cornerTouched(i, j, 3, freeCorners) ||
-                cornerTouched(i, j, 1, freeCorners) || cornerTouched(i, j, 2, freeCorners))
+            if (quartersWithinReach(i, j) &&
+                (cornerTouched(i, j, 0, freeCorners) || cornerTouched(i, j, 3, freeCorners) ||
+                 cornerTouched(i, j, 1, freeCorners) || cornerTouched(i, j, 2, freeCorners)))
                 return 1;
             if (squaredToCentre(i, j) <= CORE_LIMIT) return 2;
         }

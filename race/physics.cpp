@@ -36,9 +36,10 @@ int ticks() {
 // contact test waits until it can.
 int backOff(double& pos, double old, int dir) {
     int hit = 0;
+    const double step = dir * BACK_OFF;
     while (dir != 0 && (gamePlayerInsideWall() || gamePlayerEnvColl() != 0)) {
         hit = 1;
-        pos -= dir * BACK_OFF;
+        pos -= step;
         if ((dir == 1 && pos <= old) || (dir == -1 && pos >= old)) {
             pos = old;
             break;

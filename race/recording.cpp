@@ -131,12 +131,21 @@ struct Parser {
             out.results.push_back(line.substr(result.size()));
             return true;
         }
+        // Only "# format: N" with a number says the format; "# format: my notes" is a comment.
+        const size_t formatMark = std::strlen(REPLAY_FORMAT_COMMENT);
+        const std::string format =
+            line.compare(0, formatMark, REPLAY_FORMAT_COMMENT) == 0 ? trim(line.substr(formatMark))
+                                                                     : "";
+        const bool formatLine =
+            !format.empty() && format.find_first_not_of("0123456789") == std::string::npos;
+        if (line.compare(0, std::strlen(REPLAY_MAP_COMMENT), REPLAY_MAP_COMMENT) == 0 &&
+            out.map.empty())
+            out.map = trim(line.substr(std::strlen(REPLAY_MAP_COMMENT)));
         if (!header(line, REPLAY_LEVEL_HASH_COMMENT, out.levelSha256) ||
-            !header(line, REPLAY_FORMAT_COMMENT, out.format) ||
+            (formatLine && !header(line, REPLAY_FORMAT_COMMENT, out.format)) ||
             !header(line, REPLAY_PHYSICS_COMMENT, out.physics))
             return false;
-        if (line.compare(0, std::strlen(REPLAY_FORMAT_COMMENT), REPLAY_FORMAT_COMMENT) == 0 &&
-            out.format != std::to_string(REPLAY_FORMAT)) {
+        if (formatLine && out.format != std::to_string(REPLAY_FORMAT)) {
             error = lineError(number, "format '" + replayClip(out.format) +
                                           "' is not one this reader knows (it reads " +
                                           std::to_string(REPLAY_FORMAT) + ")");
@@ -193,9 +202,14 @@ struct Parser {
         char* end = nullptr;
         errno = 0;
         long frames = std::strtol(first.c_str(), &end, 10);
-        if (*end != '\0' || end == first.c_str() || errno != 0 || frames < 0 ||
-            frames > REPLAY_MAX_FRAMES) {
+        if (*end != '\0' || end == first.c_str() || frames < 0) {
             error = lineError(number, "'" + replayClip(first) + "' is not a frame count");
+            return false;
+        }
+        if (errno != 0 || frames > REPLAY_MAX_FRAMES) {
+            error = lineError(number, "'" + replayClip(first) + "' frames are more than the " +
+                                          std::to_string(REPLAY_MAX_FRAMES) +
+                                          " of ten hours, the longest recording played");
             return false;
         }
         unsigned mask = 0;
@@ -205,8 +219,9 @@ struct Parser {
         }
         total += frames;
         if (total > REPLAY_MAX_FRAMES) {
-            error = lineError(number, "the recording is longer than " +
-                                          std::to_string(REPLAY_MAX_FRAMES) + " frames");
+            error = lineError(number, "the recording is longer than the " +
+                                          std::to_string(REPLAY_MAX_FRAMES) +
+                                          " frames of ten hours, the longest played");
             return false;
         }
         if (frames > 0) out.steps.push_back({int(frames), mask});

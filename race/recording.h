@@ -24,6 +24,7 @@ struct Recording {
     std::string levelSha256; // "# level-sha256: " of the level file it was made on
     std::string format;      // "# format: "
     std::string physics;     // "# physics: "
+    std::string map;         // "# map: ", the map's name and its level file (the first such line)
     std::vector<std::string> results; // every "# result: " line, in file order
 };
 
@@ -34,10 +35,13 @@ constexpr long REPLAY_MAX_FRAMES = 10L * 60 * 60 * 60;
 constexpr const char* REPLAY_LEVEL_HASH_COMMENT = "# level-sha256: ";
 constexpr const char* REPLAY_FORMAT_COMMENT = "# format: ";
 constexpr const char* REPLAY_PHYSICS_COMMENT = "# physics: ";
+// The line of a best run that names its map: "# map: NAME (LEVEL FILE)".
+constexpr const char* REPLAY_MAP_COMMENT = "# map: ";
 // The recording format written: the lines described in the README. A reader refuses a format it
 // does not know.
 constexpr int REPLAY_FORMAT = 1;
-// The version of the race's rules. Bump it with every change that alters how any recording plays
+// The version of the race's rules; a recording without a "# physics: " line was made under
+// version 1, before the line was written. Bump it with every change that alters how any recording plays
 // (any proof line), and re-stamp the proofs (scripts/stamp-proofs.sh): a recording of another
 // version is then named as such when it no longer verifies.
 constexpr int REPLAY_PHYSICS = 2;

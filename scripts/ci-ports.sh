@@ -4,9 +4,9 @@
 #     SDL_mixer and SDL_gfx built with it (scripts/port-deps.sh) and the port build
 #     (preset port-<arch>), which lays out build-<arch>/package/port-<arch>/; both
 #     joined into build-ports/quorix.zip (package/port/pack.sh).
-#  2. The zip's check for each processor (package/port/check.sh): no link, port.json as the port
-#     manager's loader reads it, gameinfo.xml and the pictures, glibc no newer than port.json's
-#     min_glibc, started by hand: start-up and status 0.
+#  2. The zip's check for each processor (package/port/check.sh): no link, the launcher through
+#     shellcheck, port.json as the port manager's loader reads it, gameinfo.xml and the pictures,
+#     glibc no newer than port.json's min_glibc, started by hand: start-up and status 0.
 #  3. Every proof run and 40 random runs (tools/randomruns --count 40; the emulated
 #     replays cost a second each: the armel and i386 steps replay all 300) replayed under qemu-user
 #     on Debian 12's SDL2 (a run-time sysroot through scripts/debian-sysroot.sh) to the same line as
@@ -29,7 +29,7 @@ host=$(cd "${1:-build}" && pwd)
 jobs=$(bash scripts/jobs.sh)
 
 bash scripts/install-missing.sh qemu-user binutils-aarch64-linux-gnu binutils-arm-linux-gnueabihf \
-  xvfb x11-utils xdotool imagemagick unzip python3
+  xvfb x11-utils xdotool imagemagick unzip python3 shellcheck
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

@@ -2,6 +2,7 @@
 // the same line on every run, with either file rule and at either screen size.
 #include "platform/files.h"
 #include "platform/headless.h"
+#include "platform/video.h"
 #include "race/level.h"
 #include "race/sha256.h"
 #include "tests/support/testsupport.h"
@@ -10,7 +11,9 @@
 
 #include <SDL.h>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <map>
 #include <regex>
@@ -151,7 +154,8 @@ TEST(ReplayTool, BadRecordingsAndArguments) {
         {"fuel inf\n", "line 1"},
         {"# format: 2\nfuel 50\n", "line 1: format '2' is not one this reader knows"},
         {"# physics: 1\n# physics: 1\nfuel 50\n", "line 2: a second '# physics: ' line"},
-        {"# quorix-pack: 1\n# level: a.dat\n|>\nfuel 50\n", "line 3: a line of a pack's map"},
+        {"fuel 50\n|>\n", "line 2: a line of a pack's map"},
+        {"# quorix-pack: 1\n# level: a.dat\n|>\nfuel 50\n", "'bad.rec' is damaged"},
         {"# fuel first\nfuel 50\n10 b+jump\n", "line 3: unknown keys 'b+jump'"},
         {"fuel 50\nten b\n", "line 2"},
         {"fuel 50\n-3 b\n", "line 2"},
@@ -189,7 +193,7 @@ TEST(ReplayTool, BadRecordingsAndArguments) {
     std::remove("long.rec");
     std::remove("big.rec");
     for (const char* args :
-         {"", "only-one", "a b c", "a b --screen 0x10", "a b --shot 3", "a b --bogus",
+         {"", "only-one", "a b c", "--watch only-one", "a b --screen 0x10", "a b --shot 3", "a b --bogus",
           "a b --watch --verify", "--verify a b --ghost c", "--pack a b", "--stamp a"}) {
         TestToolRun r = replay(args);
         EXPECT_EQ(r.status, 2) << args;
@@ -227,7 +231,9 @@ TEST(ReplayTool, VerifyAcceptsOnlyAFinishedRunThatReplaysToItsOwnLine) {
          "state=4 frames=229 time=1567 coins=3/3 whits=0 fuel=49.07 x=234.484 y=36.000"
          " points=27116 medals=3,4,4,3 completed=1\n"},
         {claimEdited + win, 1, "does not replay to its result line", line + "\n"},
-        {win, 1, "has no '# result: ' line", line + "\n"},
+        // Without a claim there is nothing to edit but the keys: the line it replays to is its
+        // result.
+        {win, 0, "has no '# result: ' line: it finishes the map", line + "\n"},
         {claim + claim + win, 1, "more than one", line + "\n"},
         {"fuel 120\n" + claim, 2, "the fuel must be 0 to 100", ""},
         // Stamped for this map it verifies; for another version of it, it is not played.
@@ -235,7 +241,7 @@ TEST(ReplayTool, VerifyAcceptsOnlyAFinishedRunThatReplaysToItsOwnLine) {
              "\n" + claim + win,
          0, "", line + "\n"},
         {"# level-sha256: " + levelHash("bend.dat") + "\n" + claim + win, 1,
-         "was made for another version of this map", ""},
+         "was made for another map, or another version of this one", ""},
         // Another version of the rules is named, whether or not the run still holds.
         {"# physics: 0\n" + claim + win, 0, "recorded under physics version 0", line + "\n"},
         {"# physics: 0\n" + claimEdited + win, 1, "recorded under physics version 0", line + "\n"},
@@ -245,7 +251,7 @@ TEST(ReplayTool, VerifyAcceptsOnlyAFinishedRunThatReplaysToItsOwnLine) {
         TestToolRun r = replay("--verify " + fixture("corridor.dat") + " shared.rec");
         EXPECT_EQ(r.status, c.status) << c.text << r.err;
         EXPECT_NE(r.err.find(c.message), std::string::npos) << c.text << r.err;
-        if (!*c.message) {
+        if (c.status == 0 && c.text.find("physics") == std::string::npos) {
             EXPECT_EQ(r.err.find("physics"), std::string::npos) << r.err;
         }
         EXPECT_EQ(r.out, c.out) << c.text;
@@ -296,15 +302,37 @@ struct WatchScript {
     std::map<long, unsigned> presses;
     long tick = 0;
     std::vector<std::pair<long, std::string>> titles; // tick, title
+    // The last frame stays until a key: A is pressed this many ticks after the title says so.
+    long waitAtEnd = 0;
+    long endShown = -1; // the tick it said so
+    SDL_Surface* endFrame = nullptr; // the last frame shown meanwhile
+    ~WatchScript() {
+        headlessSetFrameHook(nullptr);
+        if (endFrame) SDL_FreeSurface(endFrame);
+    }
+    // Puts the last frame shown at the end on the screen, for a look at it.
+    void showEndFrame() {
+        ASSERT_NE(endFrame, nullptr);
+        SDL_BlitSurface(endFrame, nullptr, gfx_screen, nullptr);
+    }
     WatchOptions options() {
         WatchOptions o;
         o.keys = [this] {
+            if (endShown >= 0 && !endFrame)
+                headlessSetFrameHook([this](long) {
+                    if (endFrame) SDL_FreeSurface(endFrame);
+                    endFrame = SDL_ConvertSurface(gfx_screen, gfx_screen->format, SDL_SWSURFACE);
+                });
             WatchKeys k;
             auto at = presses.find(tick++);
             if (at != presses.end()) k.mask = at->second;
+            if (endShown >= 0 && tick - 1 >= endShown + waitAtEnd) k.mask = KEY_A;
             return k;
         };
-        o.title = [this](const std::string& t) { titles.push_back({tick - 1, t}); };
+        o.title = [this](const std::string& t) {
+            titles.push_back({tick - 1, t});
+            if (t.find("press a key") != std::string::npos) endShown = tick;
+        };
         return o;
     }
     // The frame and the speed a title names.
@@ -381,6 +409,40 @@ TEST_F(Watching, XLeavesAnUnfinishedRun) {
     EXPECT_EQ(left.frames, 30);
 }
 
+// A run watched to its end stays on its last frame, saying how it ended (beside the ghost's
+// finish, who was first), until a key; one left early ends at once.
+TEST_F(Watching, TheLastFrameStaysUntilAKey) {
+    WatchScript script;
+    script.waitAtEnd = 40;
+    const ReplayResult watched = replayWatch(run, script.options());
+    EXPECT_EQ(replayFormatLine(watched), CASES[0].line);
+    ASSERT_GE(script.endShown, 0) << "no end shown";
+    EXPECT_EQ(script.tick, script.endShown + 41);
+    EXPECT_EQ(script.titles.back().second, "Quorix! replay  run: finished in 1.550 s  press a key");
+    // The frame shown meanwhile is the last one, with its finish written over it.
+    script.showEndFrame();
+    testExpectText("run: finished in 1.550 s", 160 - 4 * 24, 110);
+    testExpectText("press a key", 160 - 4 * 11, 122);
+
+    std::string late = testReadFile(FIXTURES + "corridor-win.rec");
+    late.replace(late.find("135 -"), 5, "140 -");
+    Recording ghostRun;
+    std::string error;
+    ASSERT_TRUE(replayParse(late, ghostRun, error)) << error;
+    const ReplayTrace ghost = replayTraceOf(ghostRun);
+    WatchScript raced;
+    raced.waitAtEnd = 2;
+    raced.presses = {{1, KEY_Y}, {2, 0}, {3, KEY_Y}, {4, 0}, {5, KEY_Y}};
+    WatchOptions o = raced.options();
+    o.ghost = &ghost;
+    EXPECT_EQ(replayFormatLine(replayWatch(run, o)), CASES[0].line);
+    EXPECT_EQ(raced.titles.back().second,
+              "Quorix! replay  finish: 1.550 s, ghost 1.633 s, -0.083 s: the run finished first"
+              "  press a key");
+    raced.showEndFrame();
+    testExpectText("the run was first by 0.083 s", 160 - 4 * 28, 122);
+}
+
 // The ghost: its ship drawn translucent where its run was, the camera on the run played; the
 // coins both took with their time differences; refused on another map.
 TEST(ReplayTool, GhostIsASecondTranslucentShipAndItsCoinsAreCompared) {
@@ -391,8 +453,9 @@ TEST(ReplayTool, GhostIsASecondTranslucentShipAndItsCoinsAreCompared) {
                                  " --screen 1024x768 --shot 200 ghost.bmp");
     ASSERT_EQ(alone.status, 0) << alone.err;
     ASSERT_EQ(ghosted.status, 0) << ghosted.err;
-    // The run is the same run; the dry ghost took no coin, so no coin line.
-    EXPECT_EQ(ghosted.out, alone.out);
+    // The run is the same run; the dry ghost took no coin, so no coin line, and it never
+    // finishes.
+    EXPECT_EQ(ghosted.out, alone.out + "finish: 1.550 s, ghost not finished: only the run finished\n");
     SDL_Surface* a = SDL_LoadBMP("alone.bmp");
     SDL_Surface* g = SDL_LoadBMP("ghost.bmp");
     ASSERT_TRUE(a && g);
@@ -408,19 +471,28 @@ TEST(ReplayTool, GhostIsASecondTranslucentShipAndItsCoinsAreCompared) {
         std::memcpy(&v, p, s->format->BytesPerPixel);
         return v;
     };
+    // The ghost is labelled, in a light colour of its own, and stands out from space: pale.
+    int labelled = 0, pale = 0;
     for (int y = 0; y < a->h; y++)
         for (int x = 0; x < a->w; x++)
             if (pixel(a, x, y) != pixel(g, x, y)) {
                 x0 = std::min(x0, x), x1 = std::max(x1, x);
                 y0 = std::min(y0, y), y1 = std::max(y1, y);
+                Uint8 r, gr, b;
+                SDL_GetRGB(pixel(g, x, y), g->format, &r, &gr, &b);
+                // 150, 230, 255 as the 16-bit screen keeps it.
+                if (std::abs(r - 150) < 8 && std::abs(gr - 230) < 8 && b > 246) labelled++;
+                if (r + gr + b > 3 * 128) pale++;
             }
+    EXPECT_GT(labelled, 30);
+    EXPECT_GT(pale, 60);
     SDL_UnlockSurface(a);
     SDL_UnlockSurface(g);
     SDL_FreeSurface(a);
     SDL_FreeSurface(g);
     ASSERT_GE(x1, 0) << "no ghost drawn";
     EXPECT_LE(x1 - x0, 48);
-    EXPECT_LE(y1 - y0, 48);
+    EXPECT_LE(y1 - y0, 48 + 10);
     EXPECT_TRUE(x1 < 512 - 12 || x0 > 512 + 12) << x0 << ".." << x1;
 
     // A ghost five frames late takes each coin about 83 ms after the run.
@@ -432,7 +504,9 @@ TEST(ReplayTool, GhostIsASecondTranslucentShipAndItsCoinsAreCompared) {
     EXPECT_TRUE(std::regex_match(
         raced.out, std::regex(std::string(CASES[0].line) +
                               "\n(coin at [0-9]+,[0-9]+: [0-9.]+ s, ghost [0-9.]+ s, "
-                              "-0\\.08[34] s\n){3}")))
+                              "-0\\.08[34] s\n){3}"
+                              "finish: 1\\.550 s, ghost 1\\.633 s, -0\\.083 s: the run "
+                              "finished first\n")))
         << raced.out;
 
     // A ghost made for another map does not race.
@@ -528,7 +602,7 @@ TEST(ReplayTool, PackRoundTripsAndNamesAnInstalledMapThatDiffers) {
     testWriteFile("bend.rec", "# level-sha256: " + levelHash("bend.dat") + "\n" + run);
     r = replay("--pack corridor.dat bend.rec other.pack");
     EXPECT_EQ(r.status, 1);
-    EXPECT_NE(r.err.find("made for another version of this map"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("made for another map, or another version"), std::string::npos) << r.err;
     EXPECT_EQ(testReadFile("other.pack"), "");
 }
 
@@ -565,4 +639,248 @@ TEST(ReplayTool, DamagedPacksAreRefused) {
         EXPECT_EQ(r.out, "");
         EXPECT_NE(r.err.find(c.message), std::string::npos) << c.message << ": " << r.err;
     }
+}
+
+// What a run that does not belong, or cannot be read, is told: one table of the cases.
+TEST(ReplayTool, WordingOfRunsThatDoNotBelongAndOfLimits) {
+    testEnterTempDir(true);
+    ASSERT_TRUE(fileMakeFolders("game/lvl/sq"));
+    testWriteFile("game/lvl/sq/corridor.dat", testReadFile(FIXTURES + "corridor.dat"));
+    const std::string win = testReadFile(FIXTURES + "corridor-win.rec");
+    const std::string claim = "# result: " + std::string(CASES[0].line) + "\n";
+    const std::string bend = "# level-sha256: " + levelHash("bend.dat") + "\n";
+    std::string edited = win;
+    edited.replace(edited.find("135 -"), 5, "136 -");
+    const std::string level = "game/lvl/sq/corridor.dat";
+    const struct {
+        const char* name;
+        std::string text;   // of run.rec
+        std::string args;   // run.rec is the run
+        int status;
+        std::string said;   // part of standard error
+        std::string unsaid; // never in it ("" for no check)
+    } cases[] = {
+        {"same name, other hash", "# map: Corridor (game/lvl/sq/corridor.dat)\n" + bend + win,
+         "--verify " + level + " run.rec", 1, "'run.rec' was made for another version of this map",
+         ""},
+        {"other name", "# map: Bend (game/lvl/sq/bend.dat)\n" + bend + win,
+         "--verify " + level + " run.rec", 1, "'run.rec' was made for another map ('sq/bend.dat')",
+         "version of this map"},
+        {"no name", bend + win, "--verify " + level + " run.rec", 1,
+         "was made for another map, or another version of this one", ""},
+        {"ghost, same name", "# map: Corridor (game/lvl/sq/corridor.dat)\n" + bend + win,
+         level + " " + fixture("corridor-win.rec") + " --ghost run.rec", 2,
+         "the ghost 'run.rec' was made for another version of this map", ""},
+        {"ghost, other name", "# map: Bend (game/lvl/sq/bend.dat)\n" + bend + win,
+         level + " " + fixture("corridor-win.rec") + " --ghost run.rec", 2,
+         "the ghost 'run.rec' was made for another map ('sq/bend.dat')", "version of this map"},
+        {"pack, other name", "# map: Bend (game/lvl/sq/bend.dat)\n" + bend + win,
+         "--pack " + level + " run.rec out.pack", 1, "was made for another map ('sq/bend.dat')",
+         ""},
+        {"no physics line, failing", claim + edited, "--verify " + level + " run.rec", 1,
+         "recorded under physics version 1 (it has no '# physics: ' line); this quorix-replay "
+         "plays version " +
+             std::to_string(REPLAY_PHYSICS),
+         ""},
+        {"no physics line, passing", claim + win, "--verify " + level + " run.rec", 0, "",
+         "physics"},
+        {"a comment that starts as the format line", "# format: my notes\n" + claim + win,
+         "--verify " + level + " run.rec", 0, "", "format"},
+        {"a format of another number", "# format: 2\n" + claim + win,
+         "--verify " + level + " run.rec", 2, "line 1: format '2' is not one this reader knows",
+         ""},
+        {"one frame over ten hours", "fuel 50\n2160001 -\n", level + " run.rec", 2,
+         "line 2: '2160001' frames are more than the 2160000 of ten hours", "not a frame count"},
+        {"ten hours in two steps and one frame", "fuel 50\n2160000 -\n1 -\n", level + " run.rec",
+         2, "line 3: the recording is longer than the 2160000 frames of ten hours", ""},
+    };
+    for (const auto& c : cases) {
+        testWriteFile("run.rec", c.text);
+        TestToolRun r = replay(c.args);
+        EXPECT_EQ(r.status, c.status) << c.name << "\n" << r.err;
+        EXPECT_NE(r.err.find(c.said), std::string::npos) << c.name << "\n" << r.err;
+        if (!c.unsaid.empty()) {
+            EXPECT_EQ(r.err.find(c.unsaid), std::string::npos) << c.name << "\n" << r.err;
+        }
+    }
+    // "# format: my notes" is kept as the player's comment when stamped.
+    testWriteFile("run.rec", "# format: my notes\n" + win);
+    ASSERT_EQ(replay("--stamp " + level + " run.rec").status, 0);
+    EXPECT_NE(testReadFile("run.rec").find("# format: my notes\n"), std::string::npos);
+    EXPECT_NE(testReadFile("run.rec").find("# format: 1\n"), std::string::npos);
+}
+
+// A pack is a run and its map: it plays, is watched and races as a ghost by itself; the ghost's
+// finish is compared with the run's, on a map without coins too.
+TEST(ReplayTool, APackPlaysIsWatchedAndRacesAsAGhost) {
+    testEnterTempDir(true);
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    // The bend has no coins; a ghost five frames late finishes 83 ms after the run.
+    testWriteFile("run.rec", testReadFile(FIXTURES + "bend-win.rec"));
+    ASSERT_EQ(replay("--pack " + fixture("bend.dat") + " run.rec friend.pack").status, 0);
+    std::string late = testReadFile(FIXTURES + "bend-win.rec");
+    late.replace(late.find("135 -"), 5, "140 -");
+    testWriteFile("late.rec", late);
+    ASSERT_EQ(replay("--pack " + fixture("bend.dat") + " late.rec late.pack").status, 0);
+    const std::string line = std::string(CASES[1].line) + "\n";
+    // Unpacked, its map is one of the game's, to be played; a map of its name stays as it is.
+    TestToolRun unpacked = replay("--unpack friend.pack");
+    EXPECT_EQ(unpacked.status, 0) << unpacked.err;
+    EXPECT_EQ(unpacked.out, "unpacked game/lvl/sq/bend.dat\n");
+    EXPECT_EQ(levelHash("bend.dat"), [] {
+        std::string lf;
+        for (char c : testReadFile("game/lvl/sq/bend.dat"))
+            if (c != '\r') lf += c;
+        return sha256Hex(lf);
+    }());
+    EXPECT_EQ(replay("--unpack friend.pack").out, "'game/lvl/sq/bend.dat' is this map already\n");
+    testWriteFile("game/lvl/sq/bend.dat", testReadFile(FIXTURES + "corridor.dat"));
+    unpacked = replay("--unpack friend.pack");
+    EXPECT_EQ(unpacked.status, 1);
+    EXPECT_NE(unpacked.err.find("is another version of the pack's map; it is kept"),
+              std::string::npos)
+        << unpacked.err;
+    EXPECT_EQ(testReadFile("game/lvl/sq/bend.dat"), testReadFile(FIXTURES + "corridor.dat"));
+    for (const char* mode : {"", " --watch"}) {
+        TestToolRun r = replay(std::string("friend.pack") + mode);
+        EXPECT_EQ(r.status, 0) << mode << r.err;
+        EXPECT_EQ(r.out, line) << mode;
+    }
+    const struct {
+        std::string args;
+        std::string comparison;
+    } races[] = {
+        {fixture("bend.dat") + " " + fixture("bend-win.rec") + " --ghost late.pack",
+         "finish: 1.300 s, ghost 1.383 s, -0.083 s: the run finished first"},
+        {fixture("bend.dat") + " " + fixture("bend-win.rec") + " --ghost late.pack --watch",
+         "finish: 1.300 s, ghost 1.383 s, -0.083 s: the run finished first"},
+        {"late.pack --ghost friend.pack", "finish: 1.383 s, ghost 1.300 s, +0.083 s: the ghost "
+                                          "finished first"},
+        {"friend.pack --ghost friend.pack",
+         "finish: 1.300 s, ghost 1.300 s, +0.000 s: both at the same time"},
+        {fixture("bend.dat") + " " + fixture("bend-win.rec") + " --ghost " +
+             fixture("corridor-dry.rec"),
+         "finish: 1.300 s, ghost not finished: only the run finished"},
+    };
+    for (const auto& c : races) {
+        TestToolRun r = replay(c.args);
+        EXPECT_EQ(r.status, 0) << c.args << "\n" << r.err;
+        EXPECT_NE(r.out.find(c.comparison + "\n"), std::string::npos) << c.args << "\n" << r.out;
+    }
+}
+
+// A shipped proof run verifies against the result line kept beside it; one that does not replay
+// to it fails, naming that file.
+TEST(ReplayTool, AShippedProofRunVerifies) {
+    testEnterTempDir(true);
+    const std::string source = QUORIX_SOURCE_DIR;
+    const std::string proofLine = testReadFile(source + "/proofs/mm/0.line");
+    ASSERT_FALSE(proofLine.empty());
+    TestToolRun r = replay("--verify '" + source + "/game/lvl/mm/0.dat' '" + source +
+                           "/proofs/mm/0.rec'");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, proofLine);
+    testWriteFile("0.rec", testReadFile(source + "/proofs/mm/0.rec"));
+    std::string other = proofLine;
+    other.replace(other.find("whits="), 6, "whits=9");
+    testWriteFile("0.line", other);
+    r = replay("--verify '" + source + "/game/lvl/mm/0.dat' 0.rec");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("does not replay to the result line of '0.line'"), std::string::npos)
+        << r.err;
+}
+
+// The pack's map goes to the loader through a file of a private folder: a link planted at the
+// name an earlier version used, by this user or another, leads nowhere, and nothing is left.
+TEST(ReplayTool, VerifyingAPackWritesThroughNoPlantedLink) {
+    if (const char* why = testCannotApply(TestNeed::PosixFiles)) GTEST_SKIP() << why;
+    const std::string here = testEnterTempDir(true);
+    testWriteFile("run.rec", "# result: " + std::string(CASES[0].line) + "\n" +
+                                 testReadFile(FIXTURES + "corridor-win.rec"));
+    ASSERT_EQ(replay("--pack " + fixture("corridor.dat") + " run.rec shared.pack").status, 0);
+    // A folder for everyone's temporary files, as /tmp is.
+    std::string pattern = "/tmp/quorix-shared-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    const std::string shared = pattern;
+    std::filesystem::permissions(shared, std::filesystem::perms::all |
+                                             std::filesystem::perms::sticky_bit);
+    const char* was = std::getenv("TMPDIR");
+    const std::string before = was ? was : "";
+    setenv("TMPDIR", shared.c_str(), 1);
+    const std::string victim = here + "/bashrc";
+    for (const bool otherUser : {false, true}) {
+        testWriteFile(victim, "# mine\n");
+        std::string link;
+        TestToolRun r = testRunToolAfter("quorix-replay", "--verify shared.pack", [&](long pid) {
+            link = shared + "/quorix-pack-" + std::to_string(pid) + ".dat";
+            auto plant = [&] {
+                std::error_code error;
+                std::filesystem::create_symlink(victim, link, error);
+                ASSERT_FALSE(error) << error.message();
+            };
+            if (otherUser)
+                ASSERT_EQ(testAsOtherUser(plant), 0) << "no link could be planted as nobody";
+            else
+                plant();
+        });
+        EXPECT_EQ(r.status, 0) << otherUser << r.err;
+        EXPECT_EQ(testReadFile(victim), "# mine\n") << otherUser;
+        size_t left = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(shared)) {
+            EXPECT_EQ(entry.path().string(), link) << "left behind";
+            left++;
+        }
+        EXPECT_EQ(left, 1u);
+        std::filesystem::remove(link);
+    }
+    if (was)
+        setenv("TMPDIR", before.c_str(), 1);
+    else
+        unsetenv("TMPDIR");
+    std::filesystem::remove_all(shared);
+}
+
+namespace {
+
+// A 150 MB pack (sparse: it takes no room) refused in a fresh child, whose children's memory
+// alone is then counted; the exit status is the largest child's KiB in MiB.
+void refuseLargePack() {
+    FILE* big = std::fopen("big.pack", "wb");
+    if (!big) std::exit(255);
+    std::fputs("# quorix-pack: 1\n# level: big.dat\n", big);
+    std::fseek(big, 150L << 20, SEEK_SET);
+    std::fputs("|\n", big);
+    std::fclose(big);
+    const bool refused = testRunTool("quorix-replay", "--verify big.pack").err.find(
+                             "'big.pack' is larger than") != std::string::npos;
+    const bool ghost = testRunTool("quorix-replay", fixture("corridor.dat") + " " +
+                                                         fixture("corridor-win.rec") +
+                                                         " --ghost big.pack")
+                           .err.find("'big.pack' is larger than") != std::string::npos;
+    std::remove("big.pack");
+    if (!refused || !ghost) std::exit(254);
+    std::exit(int(std::min(200L, testLargestChildKiB() / 1024)));
+}
+
+void verifySmallPack() {
+    testRunTool("quorix-replay", "--verify shared.pack");
+    std::exit(int(std::min(200L, testLargestChildKiB() / 1024)));
+}
+
+} // namespace
+
+// A pack is refused for its size before it is read: the refusal of a huge one takes no more
+// memory than the check of a small one.
+TEST(ReplayTool, ALargePackIsRefusedUnread) {
+    if (const char* why = testCannotApply(TestNeed::PosixFiles)) GTEST_SKIP() << why;
+    testEnterTempDir(true);
+    testWriteFile("run.rec", "# result: " + std::string(CASES[0].line) + "\n" +
+                                 testReadFile(FIXTURES + "corridor-win.rec"));
+    ASSERT_EQ(replay("--pack " + fixture("corridor.dat") + " run.rec shared.pack").status, 0);
+    const int small = testInChild(verifySmallPack);
+    const int large = testInChild(refuseLargePack);
+    ASSERT_GT(small, 0);
+    ASSERT_LT(large, 254) << "the large pack was not refused for its size";
+    EXPECT_LE(large, small + 4) << "MiB";
 }

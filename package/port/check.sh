@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The port's zip as a device gets it, for one of its processors:
-#  - it holds no symbolic link (exFAT cards hold none) and everything a port needs;
+#  - it holds no symbolic link (exFAT cards hold none) and everything a port needs; its launcher
+#    passes shellcheck;
 #  - port.json holds what the port manager's loader keeps (it drops every other field; its genres
 #    are the manager's), names every processor the zip has a program for and the zip's own items;
 #    gameinfo.xml is well formed and names the launcher and the cover; screenshot.png is at least
@@ -40,6 +41,7 @@ done
 [ -x "$work/Quorix.sh" ] && [ -x "$port/$program" ] || bad "the launcher or the program is not executable"
 [ -n "$(ls -A "$port/licenses" 2>/dev/null)" ] || bad "the port has no licences"
 if find "$port/game" -name '.sav*' | grep -q .; then bad "the port holds save files"; fi
+shellcheck "$work/Quorix.sh" || bad "the launcher does not pass shellcheck"
 # The fields and genres PortMaster's loader (harbourmaster's port_info_load) keeps; its newest
 # format is version 4, and it refuses a newer one.
 archs=$(cd "$port" && ls -d libs.* 2>/dev/null | sed 's/^libs\.//' | sort | tr '\n' ' ')

@@ -1,7 +1,8 @@
 # Helpers of the end-to-end tests, sourced by each of them with the arguments RUN_DIR FIXTURE_DIR
 # OUTPUT_DIR: the tool check (exit 77 to skip, a failure under CI=true), a scratch copy of the
 # ready-to-run folder holding the fixture campaign and no saves, an Xvfb display of its own with
-# screenshots and the checks on them (tests/support/display.sh), and key presses.
+# screenshots and the checks on them (tests/support/display.sh), and key presses. The display is
+# 1024 x 768 x 16 unless the script sets QUORIX_E2E_SCREEN.
 # The sourcing script adds what it needs to the work folder, starts the game into game_pid and
 # drives it.
 set -u
@@ -50,7 +51,7 @@ cp "$fixtures/game/etc/tips.dat" "$work/game/etc/"
 mkdir -p "$out_dir"
 rm -f "$out_dir"/*.png
 
-display_start 1024x768x16 || { cat "$work/xvfb.txt"; fail "Xvfb did not start"; }
+display_start "${QUORIX_E2E_SCREEN:-1024x768x16}" || { cat "$work/xvfb.txt"; fail "Xvfb did not start"; }
 
 dark() { ! lit "$1"; }
 # Places of the screens' texts and lines on 1024 x 768, as rectangles WxH+X+Y, and the screens

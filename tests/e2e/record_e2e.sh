@@ -87,9 +87,11 @@ hash=$(sed 's/\r$//' game/lvl/mm/0.dat | sha256sum | cut -d' ' -f1)
 grep -q "^# level-sha256: $hash"$'\r''$' "$rec" || { grep level "$rec"; fail "$rec does not name the hash $hash of its map"; }
 grep -q '^# format: 1'$'\r''$' "$rec" && grep -q '^# physics: [1-9][0-9]*'$'\r''$' "$rec" ||
   fail "$rec names no format and rules"
-cp game/lvl/mm/0.dat edited.dat
-printf '[Editor]\r\neditable=1\r\n' >>edited.dat
-"$tools_dir/quorix-replay" --verify edited.dat "$rec" --text-mode >/dev/null 2>verify.txt &&
+# The same map, of another version: under the same name in another game's folder.
+mkdir -p edited/game/lvl/mm
+cp game/lvl/mm/0.dat edited/game/lvl/mm/0.dat
+printf '[Editor]\r\neditable=1\r\n' >>edited/game/lvl/mm/0.dat
+"$tools_dir/quorix-replay" --verify edited/game/lvl/mm/0.dat "$rec" --text-mode >/dev/null 2>verify.txt &&
   fail "--verify accepted the run on an edited map"
 grep -q "made for another version of this map" verify.txt || { cat verify.txt; fail "no reason given for the refusal on an edited map"; }
 
@@ -101,7 +103,8 @@ cmp -s "$rec" edited.rec && fail "the edit changed nothing"
 grep -q "does not replay to its result line" verify.txt || { cat verify.txt; fail "no reason given for the refusal"; }
 
 # Watched in a window: the game's race, paused on keypad Enter, a frame on with E, on again with
-# keypad Enter; the title shows it all, and the run gives the same line.
+# keypad Enter; the title shows it all, the last frame stays until a key, and the run gives the
+# same line.
 SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy} "$tools_dir/quorix-replay" game/lvl/mm/0.dat "$rec" --watch \
   >watch.txt 2>watch-err.txt &
 watch_pid=$!
@@ -140,6 +143,15 @@ press KP_Enter
 title_shows 'frame [0-9]+$' || fail "keypad Enter did not go on: '$(title)'"
 shot && racing || fail "the watched run does not show the race"
 cp "$shot_file" "$out_dir/03-watching.png"
+# The last frame stays, saying how the run ended, until a key.
+deadline=$((SECONDS + WAIT))
+until [[ "$(title)" =~ "run: finished in "[0-9.]+" s  press a key"$ ]]; do
+  [ $SECONDS -lt $deadline ] || fail "the watched run did not stay on its last frame: '$(title)'"
+  sleep 0.2
+done
+sleep 0.5
+kill -0 "$watch_pid" 2>/dev/null || fail "the watched run did not wait for a key"
+press space
 game_pid=""
 await_end "$watch_pid" "the watched run"
 [ "$watch_status" -eq 0 ] || { cat watch-err.txt; fail "--watch ended with status $watch_status"; }

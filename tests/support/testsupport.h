@@ -79,6 +79,19 @@ int testInChild(void (*fn)(), std::string* err = nullptr);
 // within the seconds: a screen loop that outlives its script fails instead of hanging.
 void testStartWatchdog(int seconds, const char* message);
 void testStopWatchdog();
+// testRunTool, with before(pid) called with the process id the tool will have, before it starts
+// (for a test to plant what a program that can guess it would). POSIX only (TestNeed::PosixFiles).
+TestToolRun testRunToolAfter(const std::string& name, const std::string& args,
+                             const std::function<void(long pid)>& before);
+// The most memory (resident, in KiB) any child of this process that ended has taken; -1 where the
+// system does not say (TestNeed::PosixFiles).
+long testLargestChildKiB();
+// Runs fn in a child process and kills it (SIGKILL) after that many microseconds; returns once it
+// is gone. POSIX only (TestNeed::PosixFiles).
+void testKilledAfter(int microseconds, const std::function<void()>& fn);
+// Runs fn in a child process as another user than root, who owns nothing of the test's: nobody
+// (uid and gid 65534), when the tests run as root. Returns as testAsPlayer does.
+int testAsOtherUser(const std::function<void()>& fn);
 // Runs fn in a child process as a player would: when the tests run as root, as the user nobody
 // (uid and gid 65534), who then owns the current folder and everything in it, since root ignores
 // file modes. Returns 0 when fn raised no test failure (failures are printed by the child), 1 when

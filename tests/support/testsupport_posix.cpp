@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <grp.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -129,4 +130,79 @@ int testAsPlayer(const std::function<void()>& fn) {
     int status = 0;
     if (pid < 0 || waitpid(pid, &status, 0) != pid) return -1;
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TestToolRun testRunToolAfter(const std::string& name, const std::string& args,
+                             const std::function<void(long pid)>& before) {
+    TestToolRun r{-1, "", ""};
+    int out[2], go[2];
+    if (pipe(out) != 0) return r;
+    if (pipe(go) != 0) return r;
+    std::fflush(nullptr);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        close(out[0]);
+        close(go[1]);
+        dup2(out[1], 1);
+        char c;
+        if (read(go[0], &c, 1) != 1) _exit(127);
+        // exec keeps the process id, through the shell's exec too.
+        const std::string cmd =
+            "exec " + testToolCommand(name) + " " + args + " 2>tool-stderr.txt";
+        execl("/bin/sh", "sh", "-c", cmd.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(out[1]);
+    close(go[0]);
+    if (pid > 0) before(long(pid));
+    if (write(go[1], "g", 1) != 1) {
+    }
+    close(go[1]);
+    char buf[4096];
+    ssize_t n;
+    while ((n = read(out[0], buf, sizeof buf)) > 0)
+        r.out.append(buf, size_t(n));
+    close(out[0]);
+    int status = 0;
+    if (pid < 0 || waitpid(pid, &status, 0) != pid) return r;
+    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    r.err = testReadFile("tool-stderr.txt");
+    return r;
+}
+
+long testLargestChildKiB() {
+    rusage usage{};
+    if (getrusage(RUSAGE_CHILDREN, &usage) != 0) return -1;
+    return long(usage.ru_maxrss);
+}
+
+int testAsOtherUser(const std::function<void()>& fn) {
+    std::fflush(nullptr);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        if (geteuid() == 0) {
+            const uid_t nobody = 65534;
+            if (setgroups(0, nullptr) != 0 || setgid(nobody) != 0 || setuid(nobody) != 0) _exit(2);
+            if (geteuid() == 0) _exit(2);
+        }
+        fn();
+        std::fflush(nullptr);
+        _exit(testing::Test::HasFailure() ? 1 : 0);
+    }
+    int status = 0;
+    if (pid < 0 || waitpid(pid, &status, 0) != pid) return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+void testKilledAfter(int microseconds, const std::function<void()>& fn) {
+    std::fflush(nullptr);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        fn();
+        _exit(0);
+    }
+    if (pid < 0) return;
+    usleep(useconds_t(microseconds));
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
 }

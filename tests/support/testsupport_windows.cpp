@@ -296,3 +296,25 @@ int testAsPlayer(const std::function<void()>&) {
                      "testCannotApply(TestNeed::PosixFiles)";
     return 2;
 }
+
+TestToolRun testRunToolAfter(const std::string&, const std::string&,
+                             const std::function<void(long pid)>&) {
+    ADD_FAILURE() << "no process id to know beforehand here: skip the test with "
+                     "testCannotApply(TestNeed::PosixFiles)";
+    return TestToolRun{-1, "", ""};
+}
+
+long testLargestChildKiB() {
+    return -1;
+}
+
+int testAsOtherUser(const std::function<void()>&) {
+    ADD_FAILURE() << "no other users here: skip the test with "
+                     "testCannotApply(TestNeed::PosixFiles)";
+    return 2;
+}
+
+void testKilledAfter(int, const std::function<void()>&) {
+    ADD_FAILURE() << "no processes to kill here: skip the test with "
+                     "testCannotApply(TestNeed::PosixFiles)";
+}

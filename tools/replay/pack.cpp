@@ -104,6 +104,16 @@ bool packReadFile(const std::string& path, long long limit, std::string& out, st
         error = "can't read '" + path + "'";
         return false;
     }
+    // A file known to be too large is refused unread.
+    long long size = -1;
+    if (std::fseek(f, 0, SEEK_END) == 0) size = std::ftell(f);
+    std::rewind(f);
+    if (size > limit) {
+        std::fclose(f);
+        error = "'" + path + "' is larger than " + std::to_string(limit) + " bytes";
+        return false;
+    }
+    if (size > 0) out.reserve(size_t(size));
     char chunk[65536];
     size_t n;
     bool ok = true;

@@ -34,6 +34,6 @@ struct Pack {
 // it could lead out of game/lvl/.
 bool packRead(const std::string& text, Pack& out, std::string& error);
 
-// Reads at most limit bytes of the file; false with a message when it cannot be read or is
-// larger.
+// Reads the file when it has at most limit bytes; false with a message when it cannot be read or
+// is larger (a file that says it is larger is refused before a byte of it is read).
 bool packReadFile(const std::string& path, long long limit, std::string& out, std::string& error);

@@ -20,6 +20,10 @@
 
 namespace {
 
+// The ghost's colour, and that of its label and of the finish's comparison.
+constexpr int GHOST_R = 150, GHOST_G = 230, GHOST_B = 255;
+constexpr Uint32 GHOST_LABEL = 0x96E6FFFF;
+
 // Consumed frames of the key queue so far, given how many were queued.
 long consumed(long queued) {
     return queued - headlessQueuedFrames();
@@ -79,7 +83,8 @@ struct Tracer {
     }
 };
 
-// The ship's picture strip at half its opacity, made once.
+// The ship's picture strip made pale and light blue at three quarters of its opacity, made
+// once: it stands out from the run's own ship and from the dark of space.
 SDL_Surface* ghostStrip() {
     static SDL_Surface* strip = nullptr;
     static SDL_Surface* madeFrom = nullptr;
@@ -91,13 +96,15 @@ SDL_Surface* ghostStrip() {
     strip = SDL_DisplayFormatAlpha(madeFrom);
     if (!strip) return nullptr;
     if (SDL_LockSurface(strip) == 0) {
-        const SDL_PixelFormat* f = strip->format;
         for (int y = 0; y < strip->h; y++) {
             Uint32* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(strip->pixels) +
                                                     y * strip->pitch);
             for (int x = 0; x < strip->w; x++) {
-                const Uint32 a = (row[x] & f->Amask) >> f->Ashift;
-                row[x] = (row[x] & ~f->Amask) | (((a / 2) << f->Ashift) & f->Amask);
+                Uint8 r, g, b, a;
+                SDL_GetRGBA(row[x], strip->format, &r, &g, &b, &a);
+                row[x] = SDL_MapRGBA(strip->format, Uint8((r + 2 * GHOST_R) / 3),
+                                     Uint8((g + 2 * GHOST_G) / 3), Uint8((b + 2 * GHOST_B) / 3),
+                                     Uint8(a * 3 / 4));
             }
         }
         SDL_UnlockSurface(strip);
@@ -117,9 +124,11 @@ void drawGhost(const ReplayTrace* ghost) {
     const int pw = media.player_image->w, ph = media.player_image->h;
     const int d = static_cast<int>(geoStandartAngle(at.angle) * 180 / GEO_PI);
     SDL_Rect src{Sint16(((d % 360) / 4) * pw), 0, Uint16(pw), Uint16(ph)};
-    SDL_Rect dst{Sint16(at.x - camera.x + gfx_screen->w / 2 - pw / 2),
-                 Sint16(at.y - camera.y + gfx_screen->h / 2 - ph / 2), 0, 0};
+    const int cx = int(at.x - camera.x) + gfx_screen->w / 2;
+    const int cy = int(at.y - camera.y) + gfx_screen->h / 2;
+    SDL_Rect dst{Sint16(cx - pw / 2), Sint16(cy - ph / 2), 0, 0};
     SDL_BlitSurface(strip, &src, gfx_screen, &dst);
+    gfxDrawCentred(gfx_screen, cx, cy - ph / 2 - 10, "ghost", GHOST_LABEL);
 }
 
 void drawFrame(const ReplayTrace* ghost) {
@@ -176,7 +185,9 @@ ReplayTrace replayTraceOf(const Recording& recording) {
     ReplayOptions options;
     options.draw = false;
     options.trace = &trace;
-    replayRun(recording, options);
+    const ReplayResult result = replayRun(recording, options);
+    trace.finished = result.state == STATE_FINISHED;
+    trace.time = result.time;
     return trace;
 }
 
@@ -191,6 +202,22 @@ std::vector<std::string> replayCoinDifferences(const ReplayTrace& run, const Rep
                           (d < 0 ? "-" : "+") + seconds(d < 0 ? -d : d));
         }
     return out;
+}
+
+std::string replayFinishComparison(const ReplayTrace& run, const ReplayTrace& ghost) {
+    std::string line = "finish: ";
+    line += run.finished ? seconds(run.time) : std::string("not finished");
+    line += ", ghost ";
+    line += ghost.finished ? seconds(ghost.time) : std::string("not finished");
+    if (run.finished && ghost.finished) {
+        const int d = run.time - ghost.time;
+        line += std::string(", ") + (d < 0 ? "-" : "+") + seconds(d < 0 ? -d : d);
+        if (d == 0) return line + ": both at the same time";
+        return line + (d < 0 ? ": the run finished first" : ": the ghost finished first");
+    }
+    if (run.finished) return line + ": only the run finished";
+    if (ghost.finished) return line + ": only the ghost finished";
+    return line + ": neither finished";
 }
 
 void replayOpenWindow(int w, int h) {
@@ -210,6 +237,40 @@ void replayOpenWindow(int w, int h) {
     }
 }
 
+namespace {
+
+// What the last frame of a watched run says: how it ended, and beside the ghost's finish who was
+// first; each line fits the small screen.
+std::vector<std::string> finishLines(const ReplayTrace& run, const ReplayTrace* ghost) {
+    auto ended = [](const ReplayTrace& t) {
+        return t.finished ? "finished in " + seconds(t.time) : std::string("not finished");
+    };
+    std::vector<std::string> lines{"run: " + ended(run)};
+    if (ghost) {
+        lines.push_back("ghost: " + ended(*ghost));
+        const int d = run.time - ghost->time;
+        const std::string by = " by " + seconds(d < 0 ? -d : d);
+        if (run.finished && ghost->finished)
+            lines.push_back(d == 0  ? std::string("both at the same time")
+                            : d < 0 ? "the run was first" + by
+                                    : "the ghost was first" + by);
+    }
+    lines.push_back("press a key");
+    return lines;
+}
+
+void drawFinish(const std::vector<std::string>& lines) {
+    if (!gfx_screen) return;
+    const int h = int(lines.size()) * 12 + 8;
+    const int top = gfx_screen->h / 2 - h / 2;
+    gfxDrawFilledRectangle(gfx_screen, gfx_screen->w / 2 - 150, top, 300, h, 0x000000C0);
+    for (size_t i = 0; i < lines.size(); i++)
+        gfxDrawCentred(gfx_screen, gfx_screen->w / 2, top + 6 + int(i) * 12, lines[i],
+                       i == 1 && lines.size() > 2 ? GHOST_LABEL : 0xFFFFFFFF);
+}
+
+} // namespace
+
 const char* const WATCH_SPEED_NAMES[WATCH_SPEEDS] = {"x1/4", "x1/2", "x1", "x2", "x4", "x8"};
 
 namespace {
@@ -217,9 +278,10 @@ namespace {
 // Keys pressed since the last look, however briefly: the keyboard's state alone misses a tap
 // that goes down and up between two looks.
 unsigned keyboardTaps = 0;
-bool escapeTapped = false;
+bool escapeTapped = false, anyTapped = false;
 
 int noteTaps(const SDL_Event* event) {
+    if (event->type == SDL_KEYDOWN) anyTapped = true;
     if (event->type == SDL_KEYDOWN && event->key.keysym.sym < SDLK_LAST) {
         static Uint8 one[SDLK_LAST];
         one[event->key.keysym.sym] = 1;
@@ -243,6 +305,8 @@ WatchKeys keyboardKeys() {
         if (raw[i]) out.mask |= 1u << i;
     out.taps = keyboardTaps;
     keyboardTaps = 0;
+    out.any = anyTapped;
+    anyTapped = false;
     // Closing the window leaves as Escape does, paused or not.
     SDL_Event quit;
     out.escape = (keys && keys[SDLK_ESCAPE]) || escapeTapped ||
@@ -338,10 +402,36 @@ ReplayResult replayWatch(const Recording& recording, const WatchOptions& options
     }
     const bool ranOut = left || game_levelrunning != 0 || consumed(queued) > length;
     headlessSetFrameHook(nullptr);
-    SDL_SetEventFilter(nullptr);
     headlessClearKeys();
     const ReplayResult result =
         replayResultOf(lvl, player, int(game_levelframe), lvl.time, ranOut);
+    if (!left && options.holdAtEnd) {
+        ReplayTrace end;
+        end.finished = result.state == STATE_FINISHED;
+        end.time = result.time;
+        const std::vector<std::string> lines = finishLines(end, options.ghost);
+        std::string said = options.ghost ? replayFinishComparison(end, *options.ghost) : lines[0];
+        said = "Quorix! replay  " + said + "  press a key";
+        if (options.title)
+            options.title(said);
+        else
+            SDL_WM_SetCaption(said.c_str(), "Quorix! replay");
+        for (;;) {
+            const WatchKeys keys = readKeys();
+            const unsigned pressed = (keys.mask & ~held) | keys.taps;
+            held = keys.mask;
+            if (keys.escape || keys.any || pressed) break;
+            headlessHoldClock(1);
+            game_levelframe -= 1;
+            drawFrame(options.ghost);
+            game_levelframe += 1;
+            drawFinish(lines);
+            gfxShowScreen();
+            headlessHoldClock(0);
+            SDL_framerateDelay(gfx_fpsmanager);
+        }
+    }
+    SDL_SetEventFilter(nullptr);
     lvl.grid = grid;
     return result;
 }
@@ -368,6 +458,13 @@ std::string replayStamp(const std::string& text, const std::string& levelSha256)
         bool header = false;
         for (const char* mark : marks)
             header = header || line.compare(0, std::strlen(mark), mark) == 0;
+        // "# format: my notes" is a comment of the player's, no format line.
+        const size_t formatMark = std::strlen(REPLAY_FORMAT_COMMENT);
+        if (header && line.compare(0, formatMark, REPLAY_FORMAT_COMMENT) == 0) {
+            std::string value = line.substr(formatMark);
+            while (!value.empty() && std::strchr(" \t\r\n", value.back())) value.pop_back();
+            header = !value.empty() && value.find_first_not_of("0123456789") == std::string::npos;
+        }
         if (header) continue;
         const bool comment = !line.empty() && line[0] == '#';
         const std::string result = REPLAY_RESULT_COMMENT;

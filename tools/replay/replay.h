@@ -20,6 +20,8 @@ struct ReplayCoin {
 struct ReplayTrace {
     std::vector<ReplayShipAt> ships;
     std::vector<ReplayCoin> coins;
+    bool finished = false; // the run reached the finish ...
+    int time = 0;          // ... at this race time in ms (replayTraceOf sets both)
 };
 
 struct ReplayOptions {
@@ -27,8 +29,9 @@ struct ReplayOptions {
     long shotFrame = -1;    // save the screen of this frame ...
     std::string shotPath;   // ... to this BMP
     bool shotTaken = false; // set by replayRun
-    // Drawn as a translucent second ship over every frame, where it was in the same frame (at
-    // its last place once its run has ended); the camera follows the run played.
+    // Drawn as a pale, translucent second ship labelled "ghost" over every frame, where it was in
+    // the same frame (at its last place once its run has ended); the camera follows the run
+    // played.
     const ReplayTrace* ghost = nullptr;
     ReplayTrace* trace = nullptr; // filled with the run played
 };
@@ -50,6 +53,11 @@ ReplayTrace replayTraceOf(const Recording& recording);
 // race times and their difference, as "coin at 12,5: 3.217 s, ghost 3.100 s, +0.117 s".
 std::vector<std::string> replayCoinDifferences(const ReplayTrace& run, const ReplayTrace& ghost);
 
+// The finish of both runs: both race times, their difference and who finished first, as
+// "finish: 4.433 s, ghost 4.600 s, -0.167 s: the run finished first"; a run that did not reach
+// the finish is "not finished".
+std::string replayFinishComparison(const ReplayTrace& run, const ReplayTrace& ghost);
+
 // Opens a window of that size (not the dummy driver) with sound and input, for watching.
 void replayOpenWindow(int w, int h);
 
@@ -59,10 +67,14 @@ struct WatchKeys {
     unsigned mask = 0; // held now
     unsigned taps = 0; // pressed since the last look, held now or not
     bool escape = false;
+    bool any = false; // some key, bound to a logical one or not, was pressed since the last look
 };
 
 struct WatchOptions {
     const ReplayTrace* ghost = nullptr;
+    // A run watched to its end stays on its last frame, with its finish (and beside it the
+    // ghost's) written over it, until the watcher presses a key or closes the window.
+    bool holdAtEnd = true;
     // The watcher's keys at every tick (a 60th of a second); by default the keyboard's.
     std::function<WatchKeys()> keys;
     // Given the window's title whenever it changes; by default it is set on the window.
@@ -77,7 +89,8 @@ extern const char* const WATCH_SPEED_NAMES[WATCH_SPEEDS];
 // Plays the recording on the loaded level in the window, drawn and heard as the race is, under
 // the watcher's keys: Start pauses and goes on, R steps one frame (pausing first), L and Y make
 // it slower and faster, Select starts the run again, X or Escape leaves. The title names the
-// speed, the race time and the frame. A run watched to its end gives the line replayRun gives,
+// speed, the race time and the frame; on the last frame it says how the run ended and that a key
+// leaves. A run watched to its end gives the line replayRun gives,
 // however it was paused, stepped, sped up or started again; one left early is unfinished.
 ReplayResult replayWatch(const Recording& recording, const WatchOptions& options);
 
