@@ -266,7 +266,8 @@ std::string makeScratchFolder() {
     if (!scratchRoot.empty()) return scratchRoot;
     std::error_code ec;
     const std::filesystem::path base = std::filesystem::temp_directory_path(ec);
-    std::string pattern = (ec ? std::filesystem::path("/tmp") : base).string() + "/quorix-bench-XXXXXX";
+    std::string pattern =
+        (ec ? std::filesystem::path("/tmp") : base).string() + "/quorix-bench-XXXXXX";
     if (!mkdtemp(pattern.data())) {
         std::perror("quorix-bench-race: a scratch folder");
         return "";
