@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 SDL_Surface* gfx_screen = nullptr;
 FPSmanager* gfx_fpsmanager = nullptr;
@@ -64,11 +65,29 @@ static void gfxAskSdl12Compat() {
     if (!std::getenv("SDL12COMPAT_USE_GAME_CONTROLLERS")) putenv(controllers);
 }
 
+// Sound starts apart: without a sound card SDL 2 undoes the whole of an SDL_Init that names audio,
+// and the game plays silently (sfxInit says why). sdl12-compat on Windows reads SDL_VIDEODRIVER and
+// then SDL_AUDIODRIVER into one buffer whenever a part of SDL starts, so that an audio driver named
+// there would name the video driver too: it is out of sight until the sound starts.
+static void gfxStartSdl() {
+    static char audio[256];
+    static char hidden[] = "SDL_AUDIODRIVER=";
+    const char* named = std::getenv("SDL_AUDIODRIVER");
+    // A copy first: the name may be this very buffer's, from an earlier start.
+    const std::string driver = named ? named : "";
+    const bool hide = named && std::snprintf(audio, sizeof audio, "SDL_AUDIODRIVER=%s",
+                                             driver.c_str()) < int(sizeof audio);
+    if (hide) putenv(hidden);
+    if (SDL_Init(SDL_INIT_TIMER | SDL_INIT_VIDEO | SDL_INIT_JOYSTICK) < 0)
+        std::fprintf(stderr, "Could not initialize SDL: %s.\n", SDL_GetError());
+    if (hide) putenv(audio);
+    SDL_InitSubSystem(SDL_INIT_AUDIO);
+}
+
 void gfxInit(int width, int height, int bpp, int fullscreen, int rate) {
     gfx_screen = nullptr;
     gfxAskSdl12Compat();
-    if (SDL_Init(SDL_INIT_TIMER | SDL_INIT_AUDIO | SDL_INIT_VIDEO | SDL_INIT_JOYSTICK) < 0)
-        std::fprintf(stderr, "Could not initialize SDL: %s.\n", SDL_GetError());
+    gfxStartSdl();
     // One manager for the whole run, never freed. It counts from SDL's clock, started above.
     static FPSmanager manager;
     gfx_fpsmanager = &manager;

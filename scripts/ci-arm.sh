@@ -31,9 +31,13 @@ ls -l build-arm/package/quorix.zip
 # under the emulator they would take ten minutes of the step's budget (the small screen's session
 # guard stays). The content test's replays of the proof and player-model runs are left to the
 # line comparison below, which replays the same runs and compares every line with x86's.
-skip='^ProofGuard\.|^BothScreens/SessionGuard\..*1024'
-skip+='|^Game/ShippedLevel\.(ProofRunReplaysToItsStoredLine|PlayerModelRunsReplay)'
-(cd build-arm && ctest --output-on-failure -j"$jobs" -E "$skip")
+skip='-ProofGuard.*:BothScreens/SessionGuard.*/1'
+skip+=':Game/ShippedLevel.ProofRunReplaysToItsStoredLine*:Game/ShippedLevel.PlayerModelRunsReplay*'
+# Each test program runs whole in one emulator (a process for every case would pay the emulator's
+# start-up each time); ctest runs the rest: the executables and the package.
+(cd build-arm && ctest --output-on-failure -j"$jobs" -LE gtest)
+GTEST_FILTER=$skip QUORIX_WHOLE_PASSES=whole QUORIX_WHOLE_TIMEOUT=1800 \
+  QUORIX_RUNNER="qemu-arm -cpu arm926 -L $sysroot" bash scripts/ci-whole.sh build-arm
 scripts/proof-lines.sh --set "$work/randomruns" build-arm qemu-arm -cpu arm926 -L "$sysroot" >"$work/arm.txt"
 scripts/proof-lines.sh --compare "ARM (qemu-arm -cpu arm926)" "$work/x86.txt" "$work/arm.txt"
 # ARM instruction counts through the counting plugin of the host build; they repeat exactly, so

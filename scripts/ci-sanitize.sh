@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Builds the game, its tools and its tests with AddressSanitizer, LeakSanitizer and
-# UndefinedBehaviorSanitizer into build-sanitize/, then runs the suite (each test in a process of
-# its own), every test program whole and shuffled, and one end-to-end session: the desktop game in
-# a real X server, left through its goodbye screen and so through the game's own exit path. Any
-# report fails the run. The other end-to-end and the install tests stay out: they drive the game
+# UndefinedBehaviorSanitizer into build-sanitize/, then runs the suite: every test program whole
+# and shuffled (each case twice, in one process with the others; a process for every case as well
+# would run each a third time and cost a third more), the suite's other tests, and one end-to-end
+# session: the desktop game in a real X server, left through its goodbye screen and so through the
+# game's own exit path. Any report fails the run. The other end-to-end and the install tests stay out: they drive the game
 # with timed key presses, which the sanitizers slow down, and check no memory the rest does not.
 # Reports go to files of their own (the game closes standard error as it exits, before the leak
 # check runs) and are printed at the end; scripts/lsan.supp names the one leak that is X's.
@@ -28,7 +29,7 @@ export ASAN_OPTIONS=detect_leaks=1:verify_asan_link_order=0:abort_on_error=0:log
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1:log_path=$reports/ubsan
 export LSAN_OPTIONS=suppressions=$PWD/scripts/lsan.supp:print_suppressions=0
 fail=0
-(cd "$build" && ctest --output-on-failure -j"$jobs" -E '^(EndToEnd|Install)\.') || fail=1
+(cd "$build" && ctest --output-on-failure -j"$jobs" -LE gtest -E '^(EndToEnd|Install)\.') || fail=1
 bash scripts/ci-whole.sh "$build" || fail=1
 (cd "$build" && ctest --output-on-failure -R '^EndToEnd\.DesktopNewGameRunPauseAndGoodbye$') ||
     fail=1

@@ -8,9 +8,10 @@
 #
 #   scripts/port-deps.sh aarch64|armhf TOOLCHAIN DIR
 #
-# SDL12COMPAT_TARBALL names sdl12-compat's sources (default: ../shared/third-party/ beside the
-# source tree; elsewhere get release 1.2.76 from the library's repository); its sha256 is checked.
-# SDL_GFX_TARBALL likewise for SDL_gfx (scripts/build-sdl-deps.sh).
+# SDL12COMPAT_SOURCE (or SDL12COMPAT_TARBALL) names sdl12-compat's sources, a folder or an archive
+# (default: ../shared/third-party/ beside the source tree; upstream it is
+# https://github.com/libsdl-org/sdl12-compat, tag release-1.2.76), checked by the files it compiles
+# (scripts/third-party.sh). SDL_GFX_SOURCE likewise for SDL_gfx (scripts/build-sdl-deps.sh).
 set -euo pipefail
 usage="usage: port-deps.sh aarch64|armhf TOOLCHAIN DIR"
 arch=${1:?$usage}
@@ -22,19 +23,13 @@ esac
 toolchain=$(cd "${2:?$usage}" && pwd)
 dir=$(mkdir -p "${3:?$usage}" && cd "$3" && pwd)
 root=$(cd "$(dirname "$0")/.." && pwd)
-tarball=${SDL12COMPAT_TARBALL:-$root/../shared/third-party/sdl12-compat-1.2.76.tar.gz}
-sha256=693a5857262fa6e05fc867a499358f3ed7b57efe8cbac78ebbccfd98c98c46ad
 jobs=${JOBS:-$(bash "$root/scripts/jobs.sh")}
-
-if [ ! -f "$tarball" ]; then
-  echo "port-deps: sdl12-compat's sources are not at $tarball; get sdl12-compat-1.2.76.tar.gz" >&2
-  echo "port-deps: (sha256 $sha256) and name it in SDL12COMPAT_TARBALL" >&2
-  exit 1
-fi
-if ! echo "$sha256  $tarball" | sha256sum -c --quiet - >/dev/null 2>&1; then
-  echo "port-deps: $tarball is not sdl12-compat 1.2.76 (its sha256 is not $sha256)" >&2
-  exit 1
-fi
+. "$root/scripts/third-party.sh"
+SDL12COMPAT_SOURCE=${SDL12COMPAT_SOURCE:-${SDL12COMPAT_TARBALL:-}}
+source_dir=$(third_party_pick port-deps SDL12COMPAT_SOURCE "$root/../shared/third-party/sdl12-compat-1.2.76.tar.gz" \
+  "sdl12-compat 1.2.76 (https://github.com/libsdl-org/sdl12-compat/archive/refs/tags/release-1.2.76.tar.gz)")
+list=$root/scripts/third-party/sdl12-compat-1.2.76.sha256
+sha256=$(sha256sum "$list" | cut -d' ' -f1)
 
 # sdl12-compat through its own CMake build and the port's toolchain file; kept while the script,
 # the sources and the compiler are the same.
@@ -46,7 +41,7 @@ if [ "$(cat "$compat/.stamp" 2>/dev/null)" != "$stamp" ]; then
   work="$dir/sdl12-compat.work"
   rm -rf "$compat" "$work"
   mkdir -p "$work"
-  tar -xzf "$tarball" -C "$work" --strip-components=1
+  third_party_copy port-deps "$list" "$source_dir" "$work" || exit 1
   sdl2="$toolchain/usr/include"
   (cmake -S "$work" -B "$work/build" -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_TOOLCHAIN_FILE="$root/cmake/port-toolchain.cmake" -DQUORIX_PORT_ARCH="$arch" \

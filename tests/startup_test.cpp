@@ -120,7 +120,7 @@ TEST(StartupTest, WithoutASoundCardOneMessageAndTheGameRunsSilently) {
             std::exit(c ? 3 : 0);
         },
         &err);
-    EXPECT_EQ(status, 0);
+    EXPECT_EQ(status, 0) << err;
     const std::string message = "Could not open the audio device: ";
     ASSERT_NE(err.find(message), std::string::npos) << err;
     EXPECT_EQ(err.find(message), err.rfind(message));

@@ -224,6 +224,7 @@ __attribute__((noinline)) void glideFrame(long f) {
 // later frame is dumped on its own, and after `frames` of them the process ends ---
 
 long sceneFirst = 60, sceneFrames = 60;
+void removeScratchFolder();
 
 void sceneHook(long n) {
     if (n >= sceneFirst) armInsnsMark();
@@ -232,6 +233,7 @@ void sceneHook(long n) {
     if (n == sceneFirst + sceneFrames) {
         CALLGRIND_TOGGLE_COLLECT;
         std::fflush(stdout);
+        removeScratchFolder();
         std::_Exit(0);
     }
 }
@@ -253,11 +255,35 @@ void enterEditorCanvas() {
     keys({KEY_START}); // the canvas
 }
 
+// A folder of this run's own (mkdtemp: no name another user can plant first), removed with
+// everything in it when the program ends; "" when none can be made.
+std::string scratchRoot;
+void removeScratchFolder() {
+    std::error_code ignored;
+    if (!scratchRoot.empty()) std::filesystem::remove_all(scratchRoot, ignored);
+}
+std::string makeScratchFolder() {
+    if (!scratchRoot.empty()) return scratchRoot;
+    std::error_code ec;
+    const std::filesystem::path base = std::filesystem::temp_directory_path(ec);
+    std::string pattern =
+        (ec ? std::filesystem::path("/tmp") : base).string() + "/quorix-bench-XXXXXX";
+    if (!mkdtemp(pattern.data())) {
+        std::perror("quorix-bench-race: a scratch folder");
+        return "";
+    }
+    scratchRoot = pattern;
+    std::atexit(removeScratchFolder);
+    return scratchRoot;
+}
+
 // A scratch game folder whose pictures, sounds, tips and levels are the ready-to-run folder's;
 // whatever the screens save stays in it.
 std::string enterScratchFolder() {
     namespace fs = std::filesystem;
-    const fs::path dir = fs::temp_directory_path() / ("quorix-bench-" + std::to_string(getpid()));
+    const std::string made = makeScratchFolder();
+    if (made.empty()) return "";
+    const fs::path dir = made;
     fs::create_directories(dir / "game");
     for (const char* sub : {"gfx", "sfx", "etc", "lvl"})
         fs::create_directory_symlink(fs::path(QUORIX_RUN_DIR) / "game" / sub, dir / "game" / sub);
@@ -508,7 +534,9 @@ int main(int argc, char** argv) {
     straight = map == "runway";
 
     // The pictures are those of the ready-to-run folder; the level file is written beside.
-    const std::string level = "/tmp/quorix-bench-" + map + "-" + std::to_string(getpid()) + ".dat";
+    const std::string scratch = makeScratchFolder();
+    if (scratch.empty()) return 1;
+    const std::string level = scratch + "/" + map + ".dat";
     {
         std::string bytes = map == "worst" || map == "glide" ? worstMap()
                             : map == "typical"               ? typicalMap()

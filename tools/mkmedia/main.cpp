@@ -50,10 +50,11 @@ bool matchesTheList(const std::vector<Picture>& pictures, const std::vector<Soun
     return ok;
 }
 
-// A Windows icon file of the application icon at 16, 32 and 48 pixels, each stored as a
-// PNG (which Windows reads in icon files since Vista): a directory of the images, then the images.
+// A Windows icon file of the application icon at 16, 32, 48 and 256 pixels (Explorer's large
+// views and high-DPI screens ask for 256), each stored as a PNG (which Windows reads in icon
+// files since Vista): a directory of the images, then the images.
 std::string icoEncode() {
-    const int sizes[] = {16, 32, 48};
+    const int sizes[] = {16, 32, 48, 256};
     std::vector<std::string> pngs;
     for (int size : sizes)
         pngs.push_back(pngEncode(picAppIcon(size)));
@@ -67,8 +68,9 @@ std::string icoEncode() {
     le(unsigned(pngs.size()), 2);
     unsigned offset = 6 + 16 * unsigned(pngs.size());
     for (size_t i = 0; i < pngs.size(); i++) {
-        le(unsigned(sizes[i]), 1);
-        le(unsigned(sizes[i]), 1);
+        // 256 is written 0: the field is a byte.
+        le(unsigned(sizes[i]) & 0xFF, 1);
+        le(unsigned(sizes[i]) & 0xFF, 1);
         le(0, 1);  // no palette
         le(0, 1);  // reserved
         le(1, 2);  // planes

@@ -153,7 +153,8 @@ def main():
            "asks for; its plan must hold under eight timings, each key change up to 6 frames early "
            "or late. The newcomer column is the share of 200 trials of that plan, each key change "
            "moved by a random 6 frames at most (`quorix-solve --plan ... --trials 200 --shift 6`), "
-           "that complete the map. The content test holds Launch Pad, Bounce Yard and Coin Run at "
+           "that complete the map (no plan: the model found no run that finishes it). The "
+           "content test holds Launch Pad, Bounce Yard and Coin Run at "
            "80 % or more and the other bronze maps of the campaign, Meadow and Carousel at 50 %: "
            "wide lanes, walls and round posts that bounce the ship back, a row of flags across "
            "the lane, no fuel choice needed.", "",

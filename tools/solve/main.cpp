@@ -117,7 +117,7 @@ int main(int argc, char** argv) {
                 return usage("--shift needs 0 to 600 frames");
             i++;
         } else if (arg == "--seed") {
-            if (!hasValue || !number(argv[i + 1], 0, 4294967295L, seed))
+            if (!hasValue || !number(argv[i + 1], 0, 2147483647L, seed))
                 return usage("--seed needs a number");
             i++;
         } else if (arg == "--plan") {
