@@ -31,11 +31,11 @@ double geoSqrtLimit(double r);
 // inside it, a ulp clear of its ends, so the exact difference, within half a ulp of v - k ulps,
 // is inside too.
 class GeoStepper {
-public:
+  public:
     explicit GeoStepper(double step);
     double next(double v);
 
-private:
+  private:
     void learn(uint64_t from, uint64_t to);
     double step_;
     uint64_t lo_ = 1, hi_ = 0; // the bits of the v where k is known to hold

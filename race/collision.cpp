@@ -219,11 +219,12 @@ int gamePlayerTouchesWall() {
     const Touch t = lastTouch;
     ScanWindow win;
     if (!scanWindow(win)) return 0;
-    if (t.i >= 0 && win.i0 <= t.i && t.i < win.i1 && win.j0 <= t.j &&
-        t.j < win.j1 && colourOfCode(lvl.grid[t.i][t.j]) >= 0) {
+    if (t.i >= 0 && win.i0 <= t.i && t.i < win.i1 && win.j0 <= t.j && t.j < win.j1 &&
+        colourOfCode(lvl.grid[t.i][t.j]) >= 0) {
         const bool touched =
-            t.k == 4 ? squaredToCentre(t.i, t.j) <= CORE_LIMIT
-                     : cornerTouched(t.i, t.j, t.k, cornersFree(t.i, t.j, gameGridW(), gameGridH()));
+            t.k == 4
+                ? squaredToCentre(t.i, t.j) <= CORE_LIMIT
+                : cornerTouched(t.i, t.j, t.k, cornersFree(t.i, t.j, gameGridW(), gameGridH()));
         if (touched) return 1;
     }
     return envColl(win) != 0 ? 1 : 0;

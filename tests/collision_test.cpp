@@ -158,8 +158,8 @@ TEST(Collision, TouchesWallAnswersAsTheContactTestAlongEveryPath) {
     for (double step : {0.2, -0.2, 0.37, -1.3}) {
         for (double across = -13.3; across < 5 * 24 + 13; across += 2.9) {
             for (int axis = 0; axis < 2; axis++) {
-                for (double along = step > 0 ? -14 : 5 * 24 + 14; along > -15 && along < 5 * 24 + 15;
-                     along += step) {
+                for (double along = step > 0 ? -14 : 5 * 24 + 14;
+                     along > -15 && along < 5 * 24 + 15; along += step) {
                     player.x = axis == 0 ? along : across;
                     player.y = axis == 0 ? across : along;
                     const int quick = gamePlayerTouchesWall();

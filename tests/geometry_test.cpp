@@ -160,13 +160,27 @@ TEST(Geometry, SqrtLimitDecidesAsTheSquareRoot) {
 }
 
 TEST(Geometry, StepperRepeatsTheSubtraction) {
-    // The back-off's steps, steps whose quotient by the ulp ends in one half in some binades
-    // (1 + 2^-52 from 2 up, 1 + 2^-51 from 4 up), whole and tiny steps; starts beside binade ends,
-    // in the game's range and outside it, where the stepper must subtract as it stands.
+    // The back-off's steps, steps whose quotient by the ulp ends in one half in one binade
+    // (1 + 2^-52 between 2 and 4, 1 + 2^-51 between 4 and 8), whole and tiny steps; starts beside
+    // binade ends, in the game's range and outside it, where the stepper must subtract as it is.
     const double steps[] = {0.2, -0.2, 1 + 0x1p-52, -(1 + 0x1p-51), 0.1, 24.0, -1e-300, 3e-320};
-    const double starts[] = {0.0,   -0.0,      1e-310, 0.6,    4.0,     255.9,    256.0,
-                             719.3, 0x1p10 + 0x1p-42, 1e6,  -3.0,    0x1p53,   HUGE_VAL, NAN,
-                             std::nextafter(512.0, 0.0), 600.0000000000001};
+    const double below512 = std::nextafter(512.0, 0.0);
+    const double starts[] = {0.0,
+                             -0.0,
+                             1e-310,
+                             0.6,
+                             4.0,
+                             255.9,
+                             256.0,
+                             719.3,
+                             1e6,
+                             -3.0,
+                             0x1p53,
+                             HUGE_VAL,
+                             NAN,
+                             below512,
+                             0x1p10 + 0x1p-42,
+                             600.0000000000001};
     for (double step : steps) {
         for (double start : starts) {
             GeoStepper stepper(step);
@@ -186,7 +200,8 @@ TEST(Geometry, StepperRepeatsTheSubtraction) {
 TEST(Geometry, NotAboveOrdersAsTheComparison) {
     const double values[] = {0.0, -0.0, 1e-310, 0.2, 1.0, 256.0, HUGE_VAL, -HUGE_VAL, -1.0, NAN};
     for (double a : values)
-        for (double b : values) EXPECT_EQ(geoNotAbove(a, b), a <= b) << a << " " << b;
+        for (double b : values)
+            EXPECT_EQ(geoNotAbove(a, b), a <= b) << a << " " << b;
 }
 
 TEST(Geometry, SegmentsCrossWithinBothXRanges) {
