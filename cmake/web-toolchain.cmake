@@ -1,8 +1,8 @@
 # Build for the web browser: Debian 12's emscripten 3.1.6 (package emscripten), its C library and
 # its own SDL 1 and SDL_mixer, written in JavaScript; SDL_gfx from its sources (cmake/web.cmake).
 #
-#   cmake -S . -B build-web -DCMAKE_TOOLCHAIN_FILE=cmake/web-toolchain.cmake -DBUILD_TESTING=OFF
-#   cmake --build build-web --target quorix-web-package
+#   cmake --preset web                      (CMakePresets.json: this file, build-web/)
+#   cmake --build build-web                 (the zip; the replay tools with --target)
 #
 # scripts/ci-web.sh does this and replays every proof run under node.
 set(QUORIX_EMSCRIPTEN_ROOT /usr/share/emscripten CACHE PATH "emscripten's folder (Debian's package)")

@@ -11,48 +11,26 @@ if(NOT EMSCRIPTEN_VERSION VERSION_EQUAL QUORIX_EMSCRIPTEN_VERSION)
 endif()
 enable_language(C)
 
-# SDL_gfx 2.0.27 (https://github.com/ferzkopp/SDL_gfx, commit 4cc9485): its release archive or an
-# unpacked folder of it. Every file the build compiles is checked against the list of the
-# release's sha256 sums before it is used.
-set(QUORIX_SDL_GFX ${CMAKE_SOURCE_DIR}/../shared/third-party/SDL_gfx-2.0.27.tar.gz CACHE FILEPATH
-    "SDL_gfx 2.0.27's sources: its archive or an unpacked folder")
-set(QUORIX_SDL_GFX_SUMS ${CMAKE_SOURCE_DIR}/../shared/third-party/SDL_gfx-2.0.27.files.sha256
-    CACHE FILEPATH "sha256 of every file of SDL_gfx 2.0.27 (paths relative to its top folder)")
-get_filename_component(gfx_input ${QUORIX_SDL_GFX} ABSOLUTE)
-if(IS_DIRECTORY ${gfx_input})
-  set(gfx_dir ${gfx_input})
-elseif(EXISTS ${gfx_input})
-  set(gfx_unpacked ${CMAKE_BINARY_DIR}/third-party)
-  file(REMOVE_RECURSE ${gfx_unpacked})
-  file(ARCHIVE_EXTRACT INPUT ${gfx_input} DESTINATION ${gfx_unpacked})
-  file(GLOB gfx_dir LIST_DIRECTORIES true ${gfx_unpacked}/*)
-else()
-  message(FATAL_ERROR "SDL_gfx 2.0.27's sources are not at '${QUORIX_SDL_GFX}'; set QUORIX_SDL_GFX "
-                      "to its archive (SDL_gfx-2.0.27.tar.gz) or an unpacked folder of it")
-endif()
-if(NOT EXISTS ${QUORIX_SDL_GFX_SUMS})
-  message(FATAL_ERROR "No list of SDL_gfx 2.0.27's sha256 sums at '${QUORIX_SDL_GFX_SUMS}'")
+# SDL_gfx 2.0.27 (https://github.com/ferzkopp/SDL_gfx, commit 4cc9485): its release archive or a
+# folder of its sources, checked by the files it compiles and copied into the build by
+# scripts/third-party.sh against scripts/third-party/SDL_gfx-2.0.27.sha256, as the other builds
+# check theirs; the build compiles the copy.
+set(QUORIX_SDL_GFX "$ENV{SDL_GFX_SOURCE}" CACHE PATH
+    "SDL_gfx 2.0.27's sources, its archive or a folder (default: ../shared/third-party's archive)")
+set(gfx_dir ${CMAKE_BINARY_DIR}/third-party/SDL_gfx-2.0.27)
+file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/third-party)
+execute_process(
+  COMMAND ${CMAKE_COMMAND} -E env "SDL_GFX_SOURCE=${QUORIX_SDL_GFX}" bash -c
+    "source \"$1\" && from=$(third_party_pick web SDL_GFX_SOURCE \"$2\" \"$3\") && third_party_copy web \"$4\" \"$from\" \"$5\""
+    check ${CMAKE_SOURCE_DIR}/scripts/third-party.sh
+    ${CMAKE_SOURCE_DIR}/../shared/third-party/SDL_gfx-2.0.27.tar.gz
+    "SDL_gfx-2.0.27.tar.gz (https://github.com/ferzkopp/SDL_gfx, commit 4cc9485, or the author's release archive)"
+    ${CMAKE_SOURCE_DIR}/scripts/third-party/SDL_gfx-2.0.27.sha256 ${gfx_dir}
+  RESULT_VARIABLE gfx_checked ERROR_VARIABLE gfx_problem)
+if(NOT gfx_checked EQUAL 0)
+  message(FATAL_ERROR "SDL_gfx 2.0.27 for the web build:\n${gfx_problem}")
 endif()
 set(gfx_c SDL_framerate.c SDL_gfxPrimitives.c SDL_rotozoom.c SDL_gfxBlitFunc.c)
-set(gfx_h SDL_framerate.h SDL_gfxPrimitives.h SDL_gfxPrimitives_font.h SDL_rotozoom.h
-          SDL_gfxBlitFunc.h)
-file(STRINGS ${QUORIX_SDL_GFX_SUMS} gfx_sums)
-foreach(f ${gfx_c} ${gfx_h})
-  set(expected "")
-  foreach(line ${gfx_sums})
-    if(line MATCHES "^([0-9a-f]+)  (\\./)?${f}$")
-      set(expected ${CMAKE_MATCH_1})
-    endif()
-  endforeach()
-  if(NOT EXISTS ${gfx_dir}/${f})
-    message(FATAL_ERROR "SDL_gfx's ${f} is missing from '${QUORIX_SDL_GFX}'")
-  endif()
-  file(SHA256 ${gfx_dir}/${f} actual)
-  if(NOT expected OR NOT actual STREQUAL expected)
-    message(FATAL_ERROR "SDL_gfx's ${f} in '${QUORIX_SDL_GFX}' is not that of SDL_gfx 2.0.27 "
-                        "(sha256 ${actual}, the list says '${expected}')")
-  endif()
-endforeach()
 list(TRANSFORM gfx_c PREPEND ${gfx_dir}/)
 add_library(quorix_sdl_gfx STATIC ${gfx_c})
 # Its headers come before the compiler's: emscripten ships older copies of two of them.

@@ -1,6 +1,7 @@
 // The value menu: six pages of the map's values changed in place, the character picker for the
 // name, the thresholds kept in order, and on leaving the rename of the file and the new grid size.
 #include "editor/valuemenu.h"
+#include "base/geometry.h"
 #include "campaign/sidequests.h"
 #include "common/media.h"
 #include "editor/browser.h"
@@ -10,7 +11,6 @@
 #include "platform/sound.h"
 #include "platform/video.h"
 #include "race/blocks.h"
-#include "base/geometry.h"
 #include "race/level.h"
 #include "race/recorder.h"
 
@@ -286,7 +286,7 @@ void valueDrawItems(const ValueMenu& m) {
     for (int i = 0; i < p.count; i++) {
         const ValueItem& it = p.items[i];
         const int v = lvl.*it.field;
-        const std::string value = it.field == &Level::completeMedal ? valueMedalWord(v)
+        const std::string value = it.field == &Level::completeMedal  ? valueMedalWord(v)
                                   : p.icon == &MediaSet::small_clock ? valueSeconds(v)
                                                                      : std::to_string(v);
         const std::string text = std::string(it.label) + ": " + value + " " + it.unit;

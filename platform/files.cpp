@@ -298,18 +298,14 @@ FileTempFolder::FileTempFolder(const std::string& prefix) {
     const char* base = std::getenv("TMPDIR");
     if (!base || !*base) base = std::getenv("TEMP");
     if (!base || !*base) base = "/tmp";
-    std::string pattern = std::string(base) + "/" + prefix + "-XXXXXX";
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back('\0');
-    // mkdtemp makes it new, for this user alone.
-    if (::mkdtemp(name.data())) folder = name.data();
+    folder = fileOsMakeTempFolder(std::string(base) + "/" + prefix + "-XXXXXX");
 }
 
 FileTempFolder::~FileTempFolder() {
     if (folder.empty()) return;
     for (const std::string& name : names)
         fileOsRemove(folder + "/" + name);
-    ::rmdir(folder.c_str());
+    fileOsRemoveFolder(folder);
 }
 
 std::string FileTempFolder::write(const std::string& name, const std::string& bytes) {

@@ -42,5 +42,10 @@ void fileOsSyncFolder(const std::string& folder);
 bool fileOsRemove(const std::string& path);
 // One folder; false with errno EEXIST when something has the name.
 bool fileOsMakeFolder(const std::string& path);
+// A new folder for this user alone, named as pattern with its trailing "XXXXXX" replaced by
+// characters nobody can guess; its name, or "" with errno set.
+std::string fileOsMakeTempFolder(const std::string& pattern);
+// An empty folder.
+bool fileOsRemoveFolder(const std::string& path);
 // Errors that mean the disk or the player's quota is full.
 bool fileOsIsOutOfSpace(int err);

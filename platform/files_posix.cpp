@@ -3,6 +3,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -115,6 +116,16 @@ bool fileOsRemove(const std::string& path) {
 
 bool fileOsMakeFolder(const std::string& path) {
     return ::mkdir(path.c_str(), 0755) == 0;
+}
+
+std::string fileOsMakeTempFolder(const std::string& pattern) {
+    std::vector<char> name(pattern.begin(), pattern.end());
+    name.push_back('\0');
+    return ::mkdtemp(name.data()) ? std::string(name.data()) : std::string();
+}
+
+bool fileOsRemoveFolder(const std::string& path) {
+    return ::rmdir(path.c_str()) == 0;
 }
 
 bool fileOsIsOutOfSpace(int err) {

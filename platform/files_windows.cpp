@@ -9,6 +9,10 @@
 #include <sys/stat.h>
 #include <windows.h>
 
+// The C runtime's draw from the system's random source; its header declares it only when
+// _CRT_RAND_S comes before the first include, which the build's forced include does not allow.
+extern "C" int __cdecl rand_s(unsigned int* value);
+
 namespace {
 
 std::wstring wide(const std::string& path) {
@@ -121,6 +125,35 @@ bool fileOsRemove(const std::string& path) {
 
 bool fileOsMakeFolder(const std::string& path) {
     return _wmkdir(wide(path).c_str()) == 0;
+}
+
+// The user's temporary folder is in their own profile; a name drawn from the system's random
+// source, made by a call that fails when anything has it, cannot be taken over by someone else.
+std::string fileOsMakeTempFolder(const std::string& pattern) {
+    static const char digits[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    if (pattern.size() < 6 || pattern.compare(pattern.size() - 6, 6, "XXXXXX") != 0) {
+        errno = EINVAL;
+        return "";
+    }
+    for (int attempt = 0; attempt < 100; attempt++) {
+        std::string name = pattern;
+        for (size_t i = name.size() - 6; i < name.size(); i++) {
+            unsigned int r = 0;
+            if (rand_s(&r) != 0) {
+                errno = EIO;
+                return "";
+            }
+            name[i] = digits[r % (sizeof digits - 1)];
+        }
+        if (_wmkdir(wide(name).c_str()) == 0) return name;
+        if (errno != EEXIST) return "";
+    }
+    errno = EEXIST;
+    return "";
+}
+
+bool fileOsRemoveFolder(const std::string& path) {
+    return _wrmdir(wide(path).c_str()) == 0;
 }
 
 bool fileOsIsOutOfSpace(int err) {

@@ -63,6 +63,15 @@ bool cornerTouched(int i, int j, int k, int freeCorners) {
            geoRectCirclecoll(left, top, 12, 12, player.x, player.y, SHIP_RADIUS) == 1;
 }
 
+// Whether the ship's centre lies within 10 of the block. Its quarters lie within [24 i, 24 i + 24]
+// x [24 j, 24 j + 24], and the contact test (a disc of 8, and the 1 x 1 square of its rectangle
+// test) touches none of them from farther than 9 outside: beyond, every quarter's answer is no,
+// found here with four comparisons of exact values instead of four tests (NaN goes on to them).
+bool quartersWithinReach(int i, int j) {
+    const double x0 = 24.0 * i, y0 = 24.0 * j;
+    return !(player.x < x0 - 10 || player.x > x0 + 34 || player.y < y0 - 10 || player.y > y0 + 34);
+}
+
 // The square of the distance from the ship to the block's centre.
 double squaredToCentre(int i, int j) {
     const double dx = player.x - (i + 0.5) * 24;
@@ -178,8 +187,9 @@ int gamePlayerEnvColl() {
             if (colourOfCode(lvl.grid[i][j]) < 0) continue;
             // Quarter order: the left half top to bottom, then the right half.
             const int freeCorners = cornersFree(i, j, gw, gh);
-            if (cornerTouched(i, j, 0, freeCorners) || cornerTouched(i, j, 3, freeCorners) ||
-                cornerTouched(i, j, 1, freeCorners) || cornerTouched(i, j, 2, freeCorners))
+            if (quartersWithinReach(i, j) &&
+                (cornerTouched(i, j, 0, freeCorners) || cornerTouched(i, j, 3, freeCorners) ||
+                 cornerTouched(i, j, 1, freeCorners) || cornerTouched(i, j, 2, freeCorners)))
                 return 1;
             if (squaredToCentre(i, j) <= CORE_LIMIT) return 2;
         }

@@ -1,10 +1,10 @@
 // The shipped content: every level of game/lvl is playable and its proof run wins it at its
 // required medal, the campaign graph holds together and pays a million, the tips read well.
+#include "base/geometry.h"
 #include "campaign/mainmap.h"
 #include "common/media.h"
 #include "editor/browser.h"
 #include "platform/headless.h"
-#include "base/geometry.h"
 #include "race/level.h"
 #include "race/recording.h"
 #include "race/scoring.h"
@@ -17,6 +17,7 @@
 #include <cstring>
 #include <dirent.h>
 #include <gtest/gtest.h>
+#include <map>
 #include <set>
 #include <sstream>
 #include <unistd.h>
@@ -259,7 +260,7 @@ TEST_P(ShippedLevel, ProofRunsNameTheirMapAsShipped) {
     const std::string key = GetParam();
     if (!hasProof(key)) return;
     ASSERT_EQ(quietLoad(levelPath(key)), 1);
-    for (const std::string who : {"", "skilled/", "novice/"}) {
+    for (const std::string who : {"", "skilled/", "novice/", "newcomer/"}) {
         const std::string rec = PROOFS + who + key + ".rec";
         if (access(rec.c_str(), R_OK) != 0) continue;
         Recording run;
@@ -335,6 +336,30 @@ TEST_P(ShippedLevel, PlayerModelRunsReplayAndEarnTheirMedals) {
             EXPECT_LE(timeGold, (skilled + 99) / 100 * 100) << key;
         }
     }
+}
+
+// The first hour forgives a late key: the newcomer's plan (fuel 50, keys held 0.4 s, no slow
+// motion) completes the first maps in most of 200 trials that move each of its key changes by up
+// to 6 frames. The share each needs, in per cent; other maps keep their plans for the record.
+TEST_P(ShippedLevel, NewcomersPlanSurvivesLateKeysOnTheFirstMaps) {
+    const std::string key = GetParam();
+    const std::map<std::string, int> needs = {{"mm/0", 80}, {"mm/1", 80},      {"mm/2", 80},
+                                              {"mm/3", 50}, {"mm/4", 50},      {"mm/5", 50},
+                                              {"mm/6", 50}, {"sq/Meadow", 50}, {"sq/Carousel", 50}};
+    const auto need = needs.find(key);
+    if (need == needs.end()) return;
+    const std::string rec = PROOFS + "newcomer/" + key + ".rec";
+    ASSERT_EQ(access(rec.c_str(), R_OK), 0) << "no newcomer's plan for " << key;
+    Recording plan;
+    std::string error;
+    ASSERT_TRUE(replayReadFile(rec, plan, error)) << error;
+    EXPECT_EQ(plan.fuel, 50.0) << key << ": the fuel menu's default";
+    testEnterTempDir();
+    const TestToolRun r = testRunTool("quorix-solve", "'" + levelPath(key) + "' --plan '" + rec +
+                                                          "' --trials 200 --shift 6 --seed 1");
+    ASSERT_EQ(r.status, 0) << r.err;
+    const int completed = lineValue(r.out, "completed");
+    EXPECT_GE(completed * 100, need->second * 200) << key << ": " << r.out;
 }
 
 INSTANTIATE_TEST_SUITE_P(Game, ShippedLevel, testing::ValuesIn(shippedLevels()),
@@ -511,8 +536,8 @@ TEST(Tips, LoadWithTheirSpacesAndThereAreEnough) {
 TEST(Proofs, BelongToShippedLevels) {
     const std::vector<std::string> levels = shippedLevels();
     const std::set<std::string> known(levels.begin(), levels.end());
-    for (const std::string& model :
-         {std::string(""), std::string("skilled/"), std::string("novice/")})
+    for (const std::string& model : {std::string(""), std::string("skilled/"),
+                                     std::string("novice/"), std::string("newcomer/")})
         for (const std::string& kind : {std::string("mm"), std::string("sq")}) {
             const std::string folder = model + kind;
             DIR* d = opendir((PROOFS + folder).c_str());

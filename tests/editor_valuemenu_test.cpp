@@ -96,8 +96,8 @@ TEST_F(ValueMenu, TimePageShowsTheStoredMillisecondsAsSeconds) {
     run();
     ASSERT_FALSE(frames.kept.empty());
     SDL_Surface* shown = frames.kept.rbegin()->second.get();
-    for (const char* text : {"Maximal: 256.0 seconds", "Bronze: 2.0 seconds",
-                             "Silver: 2.0 seconds", "Gold: 0.0 seconds"})
+    for (const char* text : {"Maximal: 256.0 seconds", "Bronze: 2.0 seconds", "Silver: 2.0 seconds",
+                             "Gold: 0.0 seconds"})
         EXPECT_GE(screentest::centredRow(shown, text), 0) << text;
     EXPECT_EQ(lvl.timeBronze, 2000);
     EXPECT_EQ(lvl.timeSilver, 1950);

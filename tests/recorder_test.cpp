@@ -1,6 +1,7 @@
 // Runs noted while they are played: the race loop's recording replays in quorix-replay to the
 // result line written with it, whatever the clock did before the run and whatever keys were held
-// into it; the finish screen keeps the recording of a run that beats the kept one, beside the saves.
+// into it; the finish screen keeps the recording of a run that beats the kept one, beside the
+// saves.
 #include "campaign/mainmap.h"
 #include "campaign/playedmap.h"
 #include "campaign/savefile.h"
@@ -288,8 +289,9 @@ class KeptRun : public testing::Test {
 // rules given.
 std::string keptRun(int points, const std::string& sha256 = "",
                     const std::string& physics = std::to_string(REPLAY_PHYSICS)) {
-    return (sha256.empty() ? "" : "# level-sha256: " + sha256 + "\n") + "# format: 1\n# physics: " +
-           physics + "\n# result: state=4 frames=3 time=0 coins=2/2 whits=0 fuel=50.00 x=0.000 " +
+    return (sha256.empty() ? "" : "# level-sha256: " + sha256 + "\n") +
+           "# format: 1\n# physics: " + physics +
+           "\n# result: state=4 frames=3 time=0 coins=2/2 whits=0 fuel=50.00 x=0.000 " +
            "y=0.000 points=" + std::to_string(points) +
            " medals=0,0,0,0 completed=0\nfuel 50\n3 b\n";
 }
@@ -323,7 +325,7 @@ TEST_F(KeptRun, ARunReplacesTheKeptOneOnlyWhenItBeatsIt) {
         const std::string path = c.selection == 0 ? "game/rec/mm/1.rec" : "game/rec/sq/moon.rec";
         const int before = c.bestBefore == -1 ? -1 : points() + c.bestBefore;
         (c.selection == 0 ? sav.results[1] : sav2[1]).bestPoints = before;
-        const std::string old = !c.sha256 ? ""
+        const std::string old = !c.sha256    ? ""
                                 : c.readable ? keptRun(linePoints() + c.keptBy, c.sha256, c.physics)
                                              : "an older run\n";
         if (c.sha256) testWriteFile(path, old);

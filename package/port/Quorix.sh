@@ -6,8 +6,9 @@
 # the port folder at /$directory/ports/quorix (muOS and ROCKNIX keep the scripts elsewhere), the
 # manager's key mapper for the exit hotkey (and, for a pad SDL 2 has no mapping for, keys in its
 # place), and pm_finish when the game has ended. Started by hand, where no control folder exists,
-# it runs the port folder beside it. The game keeps its pictures, sounds, levels, saves and
-# recordings in the port folder and its output goes to log.txt there.
+# or unzipped by hand beside the firmware's scripts, it runs the port folder beside it. The game
+# keeps its pictures, sounds, levels, saves and recordings in the port folder and its output goes
+# to log.txt there.
 #
 #   QUORIX_PAD_LABELS=xbox  the device's face buttons carry Xbox's labels (south A, east B); the
 #                           default is Nintendo's (south B, east A), as on most of these devices
@@ -23,7 +24,7 @@ else
   controlfolder="/roms/ports/PortMaster"
 fi
 
-managed=0
+managed=0 GAMEDIR=""
 if [ -f "$controlfolder/control.txt" ]; then
   managed=1
   # shellcheck source=/dev/null
@@ -35,8 +36,11 @@ if [ -f "$controlfolder/control.txt" ]; then
   get_controls
   # shellcheck disable=SC2154 # control.txt sets directory: the card's folder, its ports/ in it
   GAMEDIR="/$directory/ports/quorix"
-else
-  GAMEDIR="$(cd "$(dirname "$0")" && pwd)/quorix"
+fi
+# Started by hand, or unzipped by hand beside the firmware's scripts: the folder beside this one.
+beside="$(cd "$(dirname "$0")" && pwd)/quorix"
+if [ -z "${GAMEDIR:-}" ] || { [ ! -d "$GAMEDIR" ] && [ -d "$beside" ]; }; then
+  GAMEDIR=$beside
 fi
 cd "$GAMEDIR" || { echo "Quorix!: there is no port folder at $GAMEDIR" >&2; exit 1; }
 

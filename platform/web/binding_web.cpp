@@ -6,6 +6,11 @@
 #include <ctime>
 #include <emscripten.h>
 
+extern "C" {
+double quorix_clock();
+int quorix_page_hidden();
+}
+
 namespace {
 int down(const Uint8* keys, SDL_Keycode key) {
     return keys && keys[webKeyIndex(key)] ? 1 : 0;
@@ -35,14 +40,18 @@ void bindQuit() {
 // Escape leaves the browser's full screen, and nothing else.
 void bindAfterEvents(const Uint8*) {}
 void bindShutdown() {}
+// The page's clock, which stops while the page is hidden (platform/web/sdl_web.js).
 Uint32 bindTicks() {
-    return SDL_GetTicks();
+    return Uint32(quorix_clock());
 }
 // 60 frames a second by the page's clock, handing the browser the time left of each frame (at
-// least once a frame, so that the page draws and takes keys even when a frame runs long).
+// least once a frame, so that the page draws and takes keys even when a frame runs long). While
+// the page is hidden the game waits, as if paused.
 void bindFrameWait() {
     static double next = 0;
-    const double now = emscripten_get_now();
+    while (quorix_page_hidden())
+        emscripten_sleep(100);
+    const double now = quorix_clock();
     next += 1000.0 / 60.0;
     // Behind by more than a few frames (a tab in the background): start counting afresh.
     if (next < now - 100.0 || next > now + 100.0) next = now;

@@ -57,6 +57,27 @@ mergeInto(LibraryManager.library, {
     if (Module['onFrame']) Module['onFrame']();
   },
 
+  // The game's clock: the page's, stopped while the page is hidden. A hidden tab gets a timer a
+  // second at best; the game waits for it to be shown again, and its race clock does not run on.
+  $quorixPage: {hidden: 0, since: 0, watching: false},
+  quorix_clock__deps: ['$quorixPage'],
+  quorix_clock: function() {
+    var now = performance.now();
+    if (!quorixPage.watching && typeof document == 'object' && document.addEventListener) {
+      quorixPage.watching = true;
+      if (document.hidden) quorixPage.since = now;
+      document.addEventListener('visibilitychange', function() {
+        var t = performance.now();
+        if (document.hidden) quorixPage.since = t;
+        else if (quorixPage.since) quorixPage.hidden += t - quorixPage.since, quorixPage.since = 0;
+      });
+    }
+    return (quorixPage.since || now) - quorixPage.hidden;
+  },
+  quorix_page_hidden: function() {
+    return typeof document == 'object' && document.hidden ? 1 : 0;
+  },
+
   // SDL_Quit without emscripten's word on standard output, where the replay tool's line goes.
   SDL_Quit__deps: ['SDL_AudioQuit'],
   SDL_Quit: function() {
@@ -98,11 +119,34 @@ mergeInto(LibraryManager.library, {
     var id = SDL.audios.indexOf(audio.resource);
     return id > 0 ? id : 0;
   },
-  // A chunk's own volume, kept and returned; emscripten's channels play at the channel's volume.
-  Mix_VolumeChunk__deps: ['$SDL'],
+  // A chunk's own volume, which emscripten's mixer does not know: as SDL_mixer, a sound plays at
+  // its chunk's volume times its channel's over 128. Its gain is set where emscripten sets it, when
+  // the sound starts and when the channel's volume changes.
+  $quorixChunkGain__deps: ['$SDL'],
+  $quorixChunkGain: function() {
+    if (SDL.quorixChunkGain) return;
+    SDL.quorixChunkGain = true;
+    function scale(audio, channelVolume) {
+      var chunk = audio && audio.resource;
+      if (audio && audio.webAudioGainNode && chunk && chunk.quorixVolume !== undefined)
+        audio.webAudioGainNode['gain']['value'] = channelVolume * chunk.quorixVolume / 128;
+    }
+    var play = SDL.playWebAudio, set = SDL.setGetVolume;
+    SDL.playWebAudio = function(audio) {
+      play(audio);
+      scale(audio, audio.volume);
+    };
+    SDL.setGetVolume = function(info, volume) {
+      var old = set(info, volume);
+      scale(info.audio, info.volume);
+      return old;
+    };
+  },
+  Mix_VolumeChunk__deps: ['$SDL', '$quorixChunkGain'],
   Mix_VolumeChunk: function(chunk, volume) {
     var info = SDL.audios[chunk];
     if (!info) return -1;
+    quorixChunkGain();
     var old = info.quorixVolume === undefined ? 128 : info.quorixVolume;
     if (volume >= 0) info.quorixVolume = Math.min(volume, 128);
     return old;

@@ -68,24 +68,33 @@ Module['preRun'].push(function quorixLoadSaves() {
     filesBelow('/shipped', '', []).forEach(function(rel) {
       var shipped = FS.readFile('/shipped/' + rel), mine = '/quorix/' + rel;
       var print = fingerprint(shipped);
-      if (exists(mine)) {
-        var was = before[rel];
-        // Made or changed by the player: theirs.
-        if (was === undefined || fingerprint(FS.readFile(mine)) !== was) return;
-        if (was === print) {
-          now[rel] = print;
-          return;
+      try {
+        if (exists(mine)) {
+          var was = before[rel];
+          // Made or changed by the player: theirs.
+          if (was === undefined || FS.isDir(FS.stat(mine).mode) ||
+              fingerprint(FS.readFile(mine)) !== was)
+            return;
+          if (was === print) {
+            now[rel] = print;
+            return;
+          }
         }
+        makeParents(mine);
+        FS.writeFile(mine, shipped);
+        now[rel] = print;
+      } catch (e) {
+        // One file in the way (a folder of the player's where a file ships) costs that file only.
+        console.warn('Quorix!: the shipped ' + rel + ' could not be put in place: ' + e);
       }
-      makeParents(mine);
-      FS.writeFile(mine, shipped);
-      now[rel] = print;
     });
     // Copies of files a new version no longer ships, unless the player changed them.
     Object.keys(before).forEach(function(rel) {
       var mine = '/quorix/' + rel;
-      if (now[rel] === undefined && exists(mine) && fingerprint(FS.readFile(mine)) === before[rel])
-        FS.unlink(mine);
+      try {
+        if (now[rel] === undefined && exists(mine) && fingerprint(FS.readFile(mine)) === before[rel])
+          FS.unlink(mine);
+      } catch (e) {}
     });
     FS.writeFile(manifestPath, JSON.stringify(now));
   }

@@ -38,7 +38,9 @@ async function launch(extraArgs) {
   const args = ['--headless', '--disable-gpu', '--disable-background-networking',
                 '--disable-component-update', '--disable-sync', '--no-first-run',
                 '--user-data-dir=' + profile, '--remote-debugging-pipe',
-                '--autoplay-policy=no-user-gesture-required', '--window-size=1100,900'];
+                '--window-size=1100,900',
+                // Containers give /dev/shm a few megabytes; a frame of the page takes more.
+                '--disable-dev-shm-usage'];
   // Chromium refuses to run as root inside its sandbox.
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
   if (extraArgs) args.push(...extraArgs);

@@ -82,8 +82,22 @@ async function main() {
     await openGame(page, base);
     await cr.screenshot(page, path.join(shots, '01-main-menu.png'));
     if (await readSave(page) !== null) throw new Error('a fresh profile has a save');
+    // Sound starts with the first key (browsers allow none before), at SDL_mixer's volume: the
+    // chunk's 64 times the channel's 64 over 128, of 128.
+    if (await cr.evaluate(page, 'SDL.audioContext.state') !== 'suspended')
+      throw new Error('the sound ran before a key');
+    await cr.evaluate(page, `window.gains = [];
+      window.listening = setInterval(function() {
+        SDL.channels.forEach(function(c) {
+          if (c.audio && c.audio.webAudioGainNode) gains.push(c.audio.webAudioGainNode.gain.value);
+        });
+      }, 4);`);
     await pressUntil(page, 'Left', 'menuOnNewGame');
     await pressUntil(page, 'd', 'asking');
+    await cr.until(page, 'gains.length > 0', 'a sound', 3000);
+    const sound = await cr.evaluate(page, 'clearInterval(listening), [SDL.audioContext.state, gains[0]]');
+    if (sound[0] !== 'running' || Math.abs(sound[1] - 0.25) > 1e-6)
+      throw new Error('the sound after the first key: ' + JSON.stringify(sound));
     await pressUntil(page, 'Left', 'askingYes');
     await pressUntil(page, 'd', 'welcome');
     await cr.screenshot(page, path.join(shots, '02-story.png'));
@@ -96,6 +110,16 @@ async function main() {
     await pressUntil(page, 'd', 'racing');
     await cr.sleep(1500);
     await cr.screenshot(page, path.join(shots, '04-race.png'));
+    // A hidden page waits, as if paused, and goes on when it is shown again.
+    const hide = on => `Object.defineProperty(document, 'hidden', {value: ${on}, configurable: true});
+                        document.dispatchEvent(new Event('visibilitychange'));`;
+    await cr.evaluate(page, hide(true));
+    await cr.sleep(300);
+    const hiddenAt = await cr.evaluate(page, 'Module.frames');
+    await cr.sleep(1500);
+    if (await cr.evaluate(page, 'Module.frames') !== hiddenAt) throw new Error('the game ran on while hidden');
+    await cr.evaluate(page, hide(false));
+    await cr.until(page, `Module.frames > ${hiddenAt} + 30 && ` + SCREENS.racing, 'the race going on', 5000);
     await pressUntil(page, 'Return', 'paused');
     await cr.screenshot(page, path.join(shots, '05-pause.png'));
     // Written back to IndexedDB by now (at the first frame after the save).
@@ -106,7 +130,8 @@ async function main() {
     await openGame(page, base);
     const kept = await readSave(page);
     if (kept !== save) throw new Error('the save was not kept over a reload: ' + JSON.stringify(kept));
-    console.log('web session: menu, new game, galactic map, race, pause; the save kept over a reload');
+    console.log('web session: menu, sound from the first key, new game, galactic map, race, pause; ' +
+                'the save kept over a reload');
 
     // As if an older version had shipped other files: its copy of the tips (unchanged by the
     // player) and a map it no longer ships go, a shipped map the player changed and a map of the

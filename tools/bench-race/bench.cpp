@@ -522,6 +522,9 @@ int main(int argc, char** argv) {
     }
     if (chdir(QUORIX_RUN_DIR) != 0) std::fprintf(stderr, "no run folder %s\n", QUORIX_RUN_DIR);
     replayOpenPlatform(w, h);
+    // The race's own work only: the sound thread's mixing would fall into whichever frames the
+    // wall clock picks (the mixer is measured as a scene of its own).
+    SDL_PauseAudio(1);
     std::srand(1);
     gameMakeStars(w, h);
     std::fflush(stdout);

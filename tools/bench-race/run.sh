@@ -130,8 +130,12 @@ python3 "$here/analyse.py" "worst map 320x240" "$work/worst-320x240".[0-9]* | ta
 arm=${ARM_RUNNER:-$here/../arm-insns/run.sh}
 if [ -x "$arm" ]; then
   "$arm" "$build" --maths --budget 1.5 || echo "ARM maths: a budget missed"
-  echo "mixer 320x240 --scene mixer" >>"$work/list"
-  "$arm" "$build" --bench-list "$work/list" --size 320x240 --target 0.6 --budget ||
+  # The race's frames against 0.6 M; the other screens, and the worst of them with the mixer.
+  grep -e ' --map ' "$work/list" >"$work/arm-race"
+  "$arm" "$build" --bench-list "$work/arm-race" --size 320x240 --target 0.6 || echo "ARM runner failed"
+  grep -v -e ' --map ' "$work/list" >"$work/arm-screens"
+  echo "mixer 320x240 --scene mixer" >>"$work/arm-screens"
+  "$arm" "$build" --bench-list "$work/arm-screens" --size 320x240 --target 0.6 --budget ||
     echo "ARM screens: a budget missed"
 else
   echo "ARM counts: no runner at $arm (set ARM_RUNNER); skipped"

@@ -9,14 +9,19 @@ BUILD = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else os.path.join(SRC, 
 
 # Each map's idea, in one line.
 IDEAS = {
-    "mm/0": "One U-turn round a green block: thrust, turn and stop on the flag.",
-    "mm/1": "A fast top straight, a staggered slalom of round posts, then a choice: dive through "
-            "the one-block gap in the wall or swing round by the open end.",
-    "mm/2": "Coins above and below a long bar: the first map whose best line is a line of coins.",
-    "mm/3": "A long straight of speed pads and a slow pad at the gate: how far a boost carries.",
-    "mm/4": "Mines along both sides of a long bar: the first hazard that ends the run.",
-    "mm/5": "A long lap round a thin island: a light tank from the fuel menu thrusts harder.",
-    "mm/6": "Slow pads at the hairpins: brake on them and the ship drifts round, not into the wall.",
+    "mm/0": "A first flight: thrust down the lane, turn once at its end and the ship drops through "
+            "the row of flags below the bend.",
+    "mm/1": "A wide yard with round posts set along its walls: they bounce a stray ship back "
+            "into the lane. One bend down to a row of flags.",
+    "mm/2": "A line of coins down the lane and round the bend: the first map whose best line is "
+            "a line of coins.",
+    "mm/3": "A straight of speed pads, then a row of slow pads at the bend that does the braking: "
+            "how far a boost carries.",
+    "mm/4": "Mines along both walls of a wide straight: the first hazard that ends the run. Keep "
+            "to the middle and fly through the flags.",
+    "mm/5": "A long straight along a green kerb and one bend at its end: a light tank from the "
+            "fuel menu thrusts harder, and the tank it offers gets there too.",
+    "mm/6": "Slow pads at the bend: brake on them and the ship drifts round, not into the wall.",
     "mm/7": "Two ring stations joined by a bridge: circle each moon for its coins.",
     "mm/8": "A comet: a head of pads and coins down a straight, a tail that bends through a "
             "walled box; the coins trace the racing line.",
@@ -47,10 +52,11 @@ IDEAS = {
              "blue rock, through the crossing twice; most coins are on the far loop.",
     "mm/22": "Everything at once: a walled hall of coloured posts round a green ring, gates of "
              "bars at its side and thirty coins.",
-    "sq/Meadow": "An open meadow of coins between a few bushes.",
-    "sq/Carousel": "Tests speed pads in a bend: a round track with pads down its inner edge. Ride "
-                   "them and the ship gains speed while it turns, drifting out to the coins on the "
-                   "outer edge.",
+    "sq/Meadow": "An open meadow between a few bushes: a line of coins leads straight to the "
+                 "flags along the far edge; the others lie about for gold.",
+    "sq/Carousel": "Tests speed pads in a bend: half a round track with pads down its inner edge, "
+                   "flags at the top of either arm. Go round either way: the pads add speed while "
+                   "the ship turns, drifting out to the coins on the outer edge.",
     "sq/Labyrinth": "A large maze of rounded bars.",
     "sq/Pinball": "A tall table of bumpers and coins.",
     "sq/Serpent": "A serpent of corridors that winds down the whole map.",
@@ -112,6 +118,19 @@ def picture(key):
     return os.path.relpath(out, os.path.join(SRC, "docs"))
 
 
+def newcomer(key):
+    """The share of 200 trials (every key change moved by up to 6 frames) in which the newcomer's
+    plan completes the map, or a dash without a plan."""
+    rec = os.path.join(SRC, "proofs/newcomer", key + ".rec")
+    if not os.path.exists(rec):
+        return "no plan"
+    out = subprocess.run([os.path.join(BUILD, "tools/quorix-solve"),
+                          os.path.join(SRC, "game/lvl", key + ".dat"), "--plan", rec,
+                          "--trials", "200", "--shift", "6", "--seed", "1"],
+                         check=True, capture_output=True, text=True).stdout
+    return "%s %%" % re.search(r"share=([0-9.]+)%", out).group(1)
+
+
 def seconds(ms):
     return "%.2f" % (int(ms) / 1000.0)
 
@@ -127,6 +146,18 @@ def main():
            "- **skilled**: a choice of held keys every 0.25 s, taking effect 6 frames late, give or "
            "take 2;",
            "- **novice**: a choice every third of a second, 10 frames late, give or take 4.", "",
+           "A third model plays as a player in the first hour does, and the first maps are made "
+           "for it: the **newcomer** (`--player newcomer`) flies at the fuel menu's default of 50, "
+           "chooses every 0.4 s and holds each choice that long, only rotates and thrusts (no slow "
+           "motion, no turn in the countdown shorter than 0.4 s) and goes for the coins the map "
+           "asks for; its plan must hold under eight timings, each key change up to 6 frames early "
+           "or late. The newcomer column is the share of 200 trials of that plan, each key change "
+           "moved by a random 6 frames at most (`quorix-solve --plan ... --trials 200 --shift 6`), "
+           "that complete the map (no plan: the model found no run that finishes it). The "
+           "content test holds Launch Pad, Bounce Yard and Coin Run at "
+           "80 % or more and the other bronze maps of the campaign, Meadow and Carousel at 50 %: "
+           "wide lanes, walls and round posts that bounce the ship back, a row of flags across "
+           "the lane, no fuel choice needed.", "",
            "Both models are searched with a beam of 800 states and the solver with 600; where a "
            "wider search found a faster run it is kept instead, and its first line names the beam "
            "(Odyssey's models: skilled 800, novice 400).", "",
@@ -137,7 +168,9 @@ def main():
            "the skilled run's time + 5 %, then tightened to beat the novice run but never under "
            "the skilled run's time, 2 + s/15 hits more than gold or the skilled run's hits + 1; "
            "bronze 2 t + 3 s, widened to the novice run's time + 8 %, 3 + s/10 hits more than "
-           "silver or the novice run's hits + 2. So gold time lies between par and the skilled "
+           "silver or the novice run's hits + 2, and on the maps made for the newcomer (the first "
+           "seven and the two easy sidequests) wide enough for nine in ten of its finished trials "
+           "(their time, wall hits and coins). So gold time lies between par and the skilled "
            "player, and silver between the skilled player and the novice. The time medal shows "
            "the skill; the total adds points for every coin and every wall not hit, so a clean "
            "run may earn a better total than its time. Each total threshold is the points of a "
@@ -146,8 +179,8 @@ def main():
            "silver, then gold from Solar Forge on; the skilled player completes every map. The "
            "content test replays every run to its stored line and checks all of this.", "",
            "![The campaign on the game's own galactic map screen](campaign-graph.png)", "",
-           "| level | name | needs | par s / coins / hits | gold s / hits / coins | silver | bronze | skilled run | novice run |",
-           "|---|---|---|---|---|---|---|---|---|"]
+           "| level | name | needs | par s / coins / hits | gold s / hits / coins | silver | bronze | skilled run | novice run | newcomer |",
+           "|---|---|---|---|---|---|---|---|---|---|"]
     sections = []
     for key in keys():
         s = settings(key)
@@ -165,9 +198,9 @@ def main():
         silver = "%s / %s / %s" % (seconds(s["time.silver"]), s["whits.silver"], s["coins.silver"])
         bronze = "%s / %s / %s" % (seconds(s["time.bronze"]), s["whits.bronze"], s["coins.bronze"])
         parv = "%s / %s / %s" % (seconds(par["time"]), par["coins"], par["whits"])
-        out.append("| [%s](#%s) | %s | %s | %s | %s | %s | %s | %s | %s |" % (
+        out.append("| [%s](#%s) | %s | %s | %s | %s | %s | %s | %s | %s | %s |" % (
             key, key.replace("/", "").lower(), name, needs, parv, gold, silver, bronze,
-            models["skilled"], models["novice"]))
+            models["skilled"], models["novice"], newcomer(key)))
         img = picture(key)
         sections += ["", "## %s" % key.replace("/", ""), "",
                      "**%s** (%s x %s blocks, %s coins, needs %s): %s" % (

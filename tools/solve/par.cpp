@@ -1,11 +1,12 @@
-// quorix-par LEVEL RECORDING [--skilled RECORDING] [--novice RECORDING] [--write]: plays a winning
-// run of the level (the solver's best) and sets the level's medal thresholds from its par values:
-// gold a little slower and sloppier than the run but no slower than the skilled player model's
-// run, silver and bronze looser still, silver beating the novice model's run and both loose
-// enough that the skilled run earns at least silver and the novice's bronze; the point
-// thresholds where runs exactly on the time, coin and wall-hit lines of each medal land. With
-// --write the level file's settings are rewritten (its grid bytes are kept); the result lines of
-// the runs are printed either way, the par run's first.
+// quorix-par LEVEL RECORDING [--skilled RECORDING] [--novice RECORDING] [--newcomer RECORDING]
+// [--write]: plays a winning run of the level (the solver's best) and sets the level's medal
+// thresholds from its par values: gold a little slower and sloppier than the run but no slower
+// than the skilled player model's run, silver and bronze looser still, silver beating the novice
+// model's run and both loose enough that the skilled run earns at least silver and the novice's
+// bronze, and bronze wide enough for the newcomer's run with its keys moved as its trials move
+// them; the point thresholds where runs exactly on the time, coin and wall-hit lines of each
+// medal land. With --write the level file's settings are rewritten (its grid bytes are kept); the
+// result lines of the runs are printed either way, the par run's first.
 #include "tools/solve/solve.h"
 
 #include "common/stars.h"
@@ -27,6 +28,10 @@ constexpr int TIME_POINTS_SPAN = 2000;
 // The editor's value menu goes no higher, and the maps stay editable there.
 constexpr int MENU_TIME_LIMIT = 256000;
 constexpr int MENU_TOTAL_LIMIT = 256000;
+
+// The newcomer's trials: every key change moved by up to 6 frames, 200 times.
+constexpr int NEWCOMER_TRIALS = 200;
+constexpr int NEWCOMER_SHIFT = 6;
 
 int roundUp(double v, int to) {
     return int((v + to - 1) / to) * to;
@@ -72,7 +77,7 @@ struct ModelRun {
 };
 
 Thresholds fromPar(int time, int coins, int whits, int coinCount, const ModelRun& skilled,
-                   const ModelRun& novice) {
+                   const ModelRun& novice, const ModelRun& newcomer) {
     Thresholds t{};
     t.timeGold = roundUp(time * 1.15 + 600, 100);
     // Gold lies between par and the skilled player's run: one who flies as well as the skilled
@@ -88,6 +93,8 @@ Thresholds fromPar(int time, int coins, int whits, int coinCount, const ModelRun
     if (skilled.given) t.timeSilver = std::max(t.timeSilver, roundUp(skilled.time, 100));
     t.timeSilver = std::max(t.timeSilver, t.timeGold + 100);
     if (novice.given) t.timeBronze = std::max(t.timeBronze, roundUp(novice.time * 1.08, 100));
+    // Bronze allows the detours of a newcomer's late keys.
+    if (newcomer.given) t.timeBronze = std::max(t.timeBronze, roundUp(newcomer.time, 100));
     t.timeBronze = std::max(t.timeBronze, t.timeSilver);
     t.timeMax = std::min(roundUp(t.timeBronze + TIME_POINTS_SPAN, 1000), MENU_TIME_LIMIT);
     if (t.timeBronze > MENU_TIME_LIMIT)
@@ -102,6 +109,7 @@ Thresholds fromPar(int time, int coins, int whits, int coinCount, const ModelRun
     t.whitsSilver = std::max(t.whitsSilver, t.whitsGold + 1);
     if (skilled.given) t.whitsSilver = std::max(t.whitsSilver, skilled.whits + 1);
     if (novice.given) t.whitsBronze = std::max(t.whitsBronze, novice.whits + 2);
+    if (newcomer.given) t.whitsBronze = std::max(t.whitsBronze, newcomer.whits);
     t.whitsBronze = std::max(t.whitsBronze, t.whitsSilver);
     t.whitsMax = t.whitsBronze * 2 + 10;
 
@@ -111,6 +119,7 @@ Thresholds fromPar(int time, int coins, int whits, int coinCount, const ModelRun
     t.coinsBronze = coins / 3;
     if (skilled.given) t.coinsSilver = std::min(t.coinsSilver, skilled.coins);
     if (novice.given) t.coinsBronze = std::min(t.coinsBronze, novice.coins);
+    if (newcomer.given) t.coinsBronze = std::min(t.coinsBronze, newcomer.coins);
     if (t.coinsSilver > t.coinsGold) t.coinsSilver = t.coinsGold;
     if (t.coinsBronze > t.coinsSilver) t.coinsBronze = t.coinsSilver;
 
@@ -158,8 +167,7 @@ std::string rewritten(const std::string& bytes, const Thresholds& t, int editabl
 int usage(const std::string& problem) {
     std::fprintf(stderr,
                  "quorix-par: %s\nusage: quorix-par LEVEL RECORDING [--skilled RECORDING] "
-                 "[--novice RECORDING] "
-                 "[--write]\n",
+                 "[--novice RECORDING] [--newcomer RECORDING] [--write]\n",
                  problem.c_str());
     return 2;
 }
@@ -167,7 +175,7 @@ int usage(const std::string& problem) {
 } // namespace
 
 int main(int argc, char** argv) {
-    std::string levelPath, recordingPath, skilledPath, novicePath;
+    std::string levelPath, recordingPath, skilledPath, novicePath, newcomerPath;
     bool write = false;
     for (int i = 1; i < argc; i++) {
         const std::string arg = argv[i];
@@ -175,6 +183,8 @@ int main(int argc, char** argv) {
             write = true;
         else if ((arg == "--skilled" || arg == "--novice") && i + 1 < argc)
             (arg == "--skilled" ? skilledPath : novicePath) = argv[++i];
+        else if (arg == "--newcomer" && i + 1 < argc)
+            newcomerPath = argv[++i];
         else if (!arg.empty() && arg[0] == '-')
             return usage("unknown option " + arg);
         else if (levelPath.empty())
@@ -186,9 +196,10 @@ int main(int argc, char** argv) {
     }
     if (recordingPath.empty()) return usage("a level and a recording are needed");
 
-    Recording recording, skilledRec, noviceRec;
+    Recording recording, skilledRec, noviceRec, newcomerRec;
     std::string error;
     if (!replayReadFile(recordingPath, recording, error) ||
+        (!newcomerPath.empty() && !replayReadFile(newcomerPath, newcomerRec, error)) ||
         (!skilledPath.empty() && !replayReadFile(skilledPath, skilledRec, error)) ||
         (!novicePath.empty() && !replayReadFile(novicePath, noviceRec, error))) {
         std::fprintf(stderr, "quorix-par: %s\n", error.c_str());
@@ -221,7 +232,36 @@ int main(int argc, char** argv) {
     };
     const ModelRun skilled = model(skilledPath, skilledRec, "skilled");
     const ModelRun novice = model(novicePath, noviceRec, "novice");
-    const Thresholds t = fromPar(par.time, par.coins, par.whits, par.coinCount, skilled, novice);
+    // The newcomer's plan counts as its trials go: nine in ten of those that finish are inside
+    // bronze's time and wall hits, and hold bronze's coins.
+    ModelRun newcomer;
+    std::vector<ReplayResult> trials;
+    TrialResult counts;
+    if (!newcomerPath.empty() && solveTrials(levelPath, newcomerRec, NEWCOMER_TRIALS,
+                                             NEWCOMER_SHIFT, 1, counts, false, &trials)) {
+        std::vector<int> times, whits, coinsTaken;
+        for (const ReplayResult& r : trials)
+            if (r.state == STATE_FINISHED) {
+                times.push_back(r.time);
+                whits.push_back(r.whits);
+                coinsTaken.push_back(-r.coins);
+            }
+        if (!times.empty()) {
+            auto ninth = [](std::vector<int>& v) {
+                std::sort(v.begin(), v.end());
+                return v[(v.size() - 1) * 9 / 10];
+            };
+            newcomer.given = true;
+            newcomer.time = ninth(times);
+            newcomer.whits = ninth(whits);
+            newcomer.coins = -ninth(coinsTaken);
+        } else {
+            std::fprintf(stderr,
+                         "quorix-par: no trial of the newcomer's run finishes; left out.\n");
+        }
+    }
+    const Thresholds t =
+        fromPar(par.time, par.coins, par.whits, par.coinCount, skilled, novice, newcomer);
     std::fprintf(stderr,
                  "par: time %d coins %d/%d whits %d fuel %.2f\n"
                  "time max/bronze/silver/gold %d %d %d %d\n"

@@ -2,13 +2,13 @@
 // coins, and a beam search over held keys that runs the real race frame for every candidate.
 #include "tools/solve/solve.h"
 
+#include "base/geometry.h"
+#include "base/mathfn.h"
 #include "common/state.h"
 #include "platform/headless.h"
 #include "platform/input.h"
 #include "race/collision.h"
-#include "base/geometry.h"
 #include "race/level.h"
-#include "base/mathfn.h"
 #include "race/physics.h"
 
 #include <algorithm>
@@ -595,7 +595,7 @@ Found beamSearch(const SolveOptions& options, const Goal& goal) {
 
 // The frames by which timing k of a model is late (or, negative, early) at decision i.
 int jitterOf(const HumanModel& m, int k, long i) {
-    if (m.jitterFrames <= 0) return 0;
+    if (m.jitterFrames <= 0 || (k == 0 && m.exactFirst)) return 0;
     uint32_t h = m.seed * 2654435761u ^ uint32_t(k) * 40503u ^ uint32_t(i) * 2246822519u;
     h ^= h >> 15;
     h *= 2246822519u;
@@ -634,7 +634,8 @@ Found humanSearch(const SolveOptions& options, const Goal& goal) {
     save(start);
     start.taken.assign(words, 0);
     // Turning during the countdown is planned at leisure: the start is the same every time.
-    for (int turn = -31; turn <= 31; turn += 2) {
+    for (int turn = -31; turn <= 31; turn += m.countdownTurn > 1 ? 1 : 2) {
+        if (turn != 0 && std::abs(turn) < m.countdownTurn) continue;
         load(start);
         const int node = playCountdown(turn);
         HumanCandidate c;
@@ -658,6 +659,7 @@ Found humanSearch(const SolveOptions& options, const Goal& goal) {
         buckets.clear();
         for (const HumanCandidate& c : beam) {
             for (unsigned keys : ACTIONS) {
+                if ((keys & KEY_L) && !m.slowMotion) continue;
                 HumanCandidate n;
                 n.held = keys;
                 n.s.resize(size_t(K));
@@ -809,6 +811,74 @@ HumanModel solveSkilled() {
     m.timings = 2;
     m.seed = 11;
     return m;
+}
+
+HumanModel solveNewcomer() {
+    HumanModel m;
+    m.decisionFrames = 24; // 0.4 s
+    m.delayFrames = 6;
+    m.jitterFrames = 6;
+    m.timings = 8;
+    m.seed = 13;
+    m.exactFirst = true; // the other timings move each key change as the trials do
+    m.slowMotion = false;
+    m.countdownTurn = 24; // no turn in the countdown, or one held 0.4 s
+    return m;
+}
+
+namespace {
+// splitmix64: the same numbers on every platform, unlike the standard library's distributions.
+uint64_t mix(uint64_t x) {
+    x += 0x9E3779B97F4A7C15ull;
+    x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ull;
+    x = (x ^ (x >> 27)) * 0x94D049BB133111EBull;
+    return x ^ (x >> 31);
+}
+} // namespace
+
+Recording solveShifted(const Recording& plan, int shift, unsigned seed, int trial) {
+    Recording out = plan;
+    out.steps.clear();
+    uint64_t state = mix(uint64_t(seed) << 32 ^ uint32_t(trial));
+    long start = 0, at = 0; // where the current step begins, as shifted; in the plan
+    for (size_t i = 0; i < plan.steps.size(); i++) {
+        at += plan.steps[i].frames;
+        long end = at;
+        if (i + 1 < plan.steps.size()) {
+            state = mix(state);
+            end += long(state % uint64_t(2 * shift + 1)) - shift;
+        } else {
+            end += 60L * 60 * 10; // the last keys stay held, ten minutes at most
+        }
+        end = std::max(end, start); // a change moved before the one before it: the step is gone
+        if (end > start) {
+            if (!out.steps.empty() && out.steps.back().keys == plan.steps[i].keys)
+                out.steps.back().frames += int(end - start);
+            else
+                out.steps.push_back({int(end - start), plan.steps[i].keys});
+        }
+        start = end;
+    }
+    return out;
+}
+
+bool solveTrials(const std::string& levelPath, const Recording& plan, int trials, int shift,
+                 unsigned seed, TrialResult& out, bool verbose, std::vector<ReplayResult>* runs) {
+    out = TrialResult{};
+    for (int t = 0; t < trials; t++) {
+        ReplayResult r;
+        headlessResetClock();
+        if (!gameLoadMap(levelPath)) return false;
+        ReplayOptions options;
+        options.draw = false;
+        r = replayRun(solveShifted(plan, shift, seed, t), options);
+        out.trials++;
+        if (r.state == STATE_FINISHED) out.finished++;
+        if (r.completed) out.completed++;
+        if (verbose) std::fprintf(stderr, "trial %d: %s\n", t, replayFormatLine(r).c_str());
+        if (runs) runs->push_back(r);
+    }
+    return true;
 }
 
 double solveMenuFuel(double wanted) {

@@ -5,6 +5,7 @@
 #include "tools/replay/replay.h"
 
 #include <string>
+#include <vector>
 
 // A player model: keys are chosen only every decisionFrames, and each choice takes effect
 // delayFrames after it is made, give or take up to jitterFrames (a fixed pseudo-random sequence
@@ -16,11 +17,36 @@ struct HumanModel {
     int jitterFrames = 0;
     int timings = 3; // timings the plan is tried under; the first is the one recorded
     unsigned seed = 1;
+    bool exactFirst = false; // the recorded timing is delayFrames late without jitter
+    bool slowMotion = true;  // L is among the keys the model presses
+    int countdownTurn = 1;   // the shortest turn in the countdown; 0 also allows none
 };
 
 // The two players the thresholds are set for.
 HumanModel solveNovice();
 HumanModel solveSkilled();
+// A player in the first hour: at the fuel menu's default fuel, keys held at least 0.4 s, only
+// rotating and thrusting, and a plan that holds whenever a key change comes up to 6 frames
+// early or late.
+HumanModel solveNewcomer();
+// The fuel the fuel menu offers before it is touched.
+constexpr double SOLVE_DEFAULT_FUEL = 50.0;
+
+// A plan played again and again with every key change moved by up to shift frames either way,
+// uniformly at random (a sequence fixed by the seed); its last keys stay held until the run ends.
+struct TrialResult {
+    int trials = 0;
+    int finished = 0;  // runs that reached the finish
+    int completed = 0; // runs that completed the map: every medal it asks for
+};
+// The recording with its key changes moved as trial number trial of the seed moves them.
+Recording solveShifted(const Recording& plan, int shift, unsigned seed, int trial);
+// False when the level cannot be loaded.
+// With verbose, each trial's result line goes to standard error; runs, when given, gets every
+// trial's result.
+bool solveTrials(const std::string& levelPath, const Recording& plan, int trials, int shift,
+                 unsigned seed, TrialResult& out, bool verbose = false,
+                 std::vector<ReplayResult>* runs = nullptr);
 
 struct SolveOptions {
     int coins = -1;      // coins the run must collect: -1 every coin of the map
