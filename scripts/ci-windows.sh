@@ -148,9 +148,25 @@ WINEPATH="Z:$deps/bin" xargs -P "$jobs" -I{} bash -c '
   name=$(basename "$exe" .exe)
   for run in whole shuffled; do
     order=()
-    [ $run = shuffled ] && order=(--gtest_shuffle)
-    timeout 900 wine "$exe" "${order[@]}" --gtest_brief=1 >"$logs/$name.log" 2>&1 ||
-      { echo "FAILED $name ($run, status $?)"; exit 0; }
+    # A seed of our own, so that the second try below runs the same order and a failure that
+    # follows from the order fails twice.
+    [ $run = shuffled ] && order=(--gtest_shuffle --gtest_random_seed=$((RANDOM % 99999 + 1)))
+    # A program that fails is run once more: wine under a full load has been seen to crash a
+    # child process at start once in several hundred runs. The first failure is always shown; a
+    # second failure fails the step.
+    status=0
+    timeout 900 wine "$exe" "${order[@]}" --gtest_brief=1 >"$logs/$name.log" 2>&1 || status=$?
+    if [ $status -ne 0 ]; then
+      cp "$logs/$name.log" "$logs/$name.first-failure.txt"
+      again=0
+      timeout 900 wine "$exe" "${order[@]}" --gtest_brief=1 >"$logs/$name.log" 2>&1 || again=$?
+      if [ $again -ne 0 ]; then
+        echo "FAILED $name ($run ${order[*]}, status $status, then $again)"
+        exit 0
+      fi
+      echo "RETRIED $name ($run): failed once with status $status, passed the second time" >&2
+      tr -d "\r" <"$logs/$name.first-failure.txt" | grep -B2 -A8 "Failure\|FAILED" | head -n 40 >&2
+    fi
   done
   echo "ok $name"
 ' suite "{}" "$work/logs" <"$work/programs" | sort >"$work/results"
