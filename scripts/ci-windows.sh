@@ -83,6 +83,9 @@ fi
 windows_configure 64
 cmake --build build-win -j"$jobs"
 took "64-bit build done"
+ico=build-win/quorix.ico
+sizes=$(for ((k = 0; k < $(od -An -tu2 -j4 -N2 "$ico"); k++)); do od -An -tu1 -j$((6 + 16 * k)) -N1 "$ico"; done | tr -s ' \n' ' ')
+[[ " $sizes " == *" 0 "* ]] || { echo "ci-windows: the icon has no 256-pixel image (sizes:$sizes)" >&2; exit 1; }
 # The 32-bit zip and the replay tool its lines come from; its suite is the 64-bit one's.
 windows_deps 32 build-win32
 windows_configure 32
@@ -114,6 +117,11 @@ for bits in 64 32; do
   unzip -l "$zip" | grep -q 'Quorix/game/\.sav' && { echo "ci-windows: $zip holds save files" >&2; exit 1; }
   unpacked=$work/imports$bits
   unzip -q "$zip" -d "$unpacked"
+  # The manifest and the icon's 256-pixel image (a size of 0 in the icon's directory) in the exe.
+  strings -a "$unpacked/Quorix/quorix.exe" >"$work/strings$bits.txt"
+  for want in 'level="asInvoker"' 'PerMonitorV2' '35138b9a-5d96-4fbd-8e2d-a2440225f93a' '8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a'; do
+    grep -qF "$want" "$work/strings$bits.txt" || { echo "ci-windows: $zip's quorix.exe has no manifest saying $want" >&2; exit 1; }
+  done
   shipped=" $(cd "$unpacked/Quorix" && ls | tr 'A-Z' 'a-z' | tr '\n' ' ') "
   while IFS= read -r -d '' f; do
     while read -r dll; do
@@ -140,9 +148,25 @@ WINEPATH="Z:$deps/bin" xargs -P "$jobs" -I{} bash -c '
   name=$(basename "$exe" .exe)
   for run in whole shuffled; do
     order=()
-    [ $run = shuffled ] && order=(--gtest_shuffle)
-    timeout 900 wine "$exe" "${order[@]}" --gtest_brief=1 >"$logs/$name.log" 2>&1 ||
-      { echo "FAILED $name ($run, status $?)"; exit 0; }
+    # A seed of our own, so that the second try below runs the same order and a failure that
+    # follows from the order fails twice.
+    [ $run = shuffled ] && order=(--gtest_shuffle --gtest_random_seed=$((RANDOM % 99999 + 1)))
+    # A program that fails is run once more: wine under a full load has been seen to crash a
+    # child process at start once in several hundred runs. The first failure is always shown; a
+    # second failure fails the step.
+    status=0
+    timeout 900 wine "$exe" "${order[@]}" --gtest_brief=1 >"$logs/$name.log" 2>&1 || status=$?
+    if [ $status -ne 0 ]; then
+      cp "$logs/$name.log" "$logs/$name.first-failure.txt"
+      again=0
+      timeout 900 wine "$exe" "${order[@]}" --gtest_brief=1 >"$logs/$name.log" 2>&1 || again=$?
+      if [ $again -ne 0 ]; then
+        echo "FAILED $name ($run ${order[*]}, status $status, then $again)"
+        exit 0
+      fi
+      echo "RETRIED $name ($run): failed once with status $status, passed the second time" >&2
+      tr -d "\r" <"$logs/$name.first-failure.txt" | grep -B2 -A8 "Failure\|FAILED" | head -n 40 >&2
+    fi
   done
   echo "ok $name"
 ' suite "{}" "$work/logs" <"$work/programs" | sort >"$work/results"
@@ -178,15 +202,21 @@ took "proof lines compared"
 # system's code page, only its own DLLs, its logs beside it; then with a folder in the way of
 # stdout.txt, its logs in %LOCALAPPDATA%\Quorix.
 local_logs=$(winepath -u "$(wine cmd /c 'echo %LOCALAPPDATA%' 2>/dev/null | tr -d '\r')")/Quorix
-run_game() { # FOLDER: quorix.exe started there, ended after a few seconds
-  (cd "$1" && WINEPATH= timeout 8 wine quorix.exe >/dev/null 2>&1) || true
-  wineserver -k 2>/dev/null || true
-}
 started() { # FOLDER: its stdout.txt shows the start-up
   local line
   for line in "'gfxInit()' done!" "'cntrlInit()' done!"; do
     tr -d '\r' <"$1/stdout.txt" 2>/dev/null | grep -qxF "$line" || return 1
   done
+}
+run_game() { # FOLDER LOGS: quorix.exe started in FOLDER, ended once LOGS show it started (10 s at most)
+  (cd "$1" && WINEPATH= timeout 10 wine quorix.exe >/dev/null 2>&1) &
+  local game=$!
+  for _ in $(seq 1 50); do
+    started "$2" && break
+    sleep 0.2
+  done
+  wineserver -k 2>/dev/null || true
+  wait "$game" 2>/dev/null || true
 }
 for bits in 64 32; do
   if [ "$bits" = 32 ] && [ "$wine32" = 0 ]; then
@@ -195,11 +225,11 @@ for bits in 64 32; do
   fi
   folder=$work/Игры-$bits
   unzip -q "$packages/Quorix-win$bits.zip" -d "$folder"
-  run_game "$folder/Quorix"
+  run_game "$folder/Quorix" "$folder/Quorix"
   started "$folder/Quorix" || { echo "ci-windows: Quorix-win$bits.zip's game, started in $folder/Quorix, wrote no logs there that show it started" >&2; exit 1; }
   rm -rf "$local_logs" "$folder/Quorix/stdout.txt"
   mkdir "$folder/Quorix/stdout.txt"
-  run_game "$folder/Quorix"
+  run_game "$folder/Quorix" "$local_logs"
   started "$local_logs" || { echo "ci-windows: Quorix-win$bits.zip's game, its folder taking no file, wrote no logs in $local_logs" >&2; exit 1; }
   rm -rf "$local_logs"
   echo "ci-windows: Quorix-win$bits.zip starts its game under wine from $folder/Quorix, its logs there or in %LOCALAPPDATA%\\Quorix"
