@@ -25,15 +25,78 @@ struct ScanWindow {
     int i0, i1, j0, j1;
 };
 
+// int(v / 24) for v >= 0, or -1 where v / 24 reaches 2^30. A ship backing out of a deep wall asks
+// hundreds of times a frame for places a fifth of a pixel apart, and a division costs some five
+// hundred instructions on a processor without floating point, so the answer is kept with the
+// interval [lo, hi) of all v that give it: v / 24, correctly rounded, never decreases as v grows,
+// so those v are an interval, its ends found beside 24 n and 24 (n + 1) by stepping a double at a
+// time. Positive doubles compare as their bits do.
+struct BlockOf {
+    uint64_t lo = 1, hi = 0;
+    int n = 0;
+};
+
+int truncatedBlock(double v) {
+    const double q = v / 24;
+    return q < 0x1p30 ? static_cast<int>(q) : -1;
+}
+
+// The least double v >= 0 with truncatedBlock(v) >= n (n >= 0).
+double blockStart(int n) {
+    double c = 24.0 * n;
+    for (;;) {
+        const double below = std::nextafter(c, 0.0);
+        if (!(c > 0) || truncatedBlock(below) < n) return c;
+        c = below;
+    }
+}
+
+int blockOf(double v, BlockOf& cache) {
+    uint64_t bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    if (cache.lo <= bits && bits < cache.hi) return cache.n;
+    const int n = truncatedBlock(v);
+    if (n < 0 || n >= (1 << 30) - 1) return n;
+    const double lo = blockStart(n), hi = blockStart(n + 1);
+    std::memcpy(&cache.lo, &lo, sizeof lo);
+    std::memcpy(&cache.hi, &hi, sizeof hi);
+    cache.n = n;
+    return n;
+}
+
+// The blocks of the ship's centre, kept between calls (see BlockOf).
+thread_local BlockOf shipColumn, shipRow;
+
+// x >= 0 on the bits: +0 up to +infinity (not -0, NaN or below zero).
+bool notNegative(double v) {
+    uint64_t b;
+    std::memcpy(&b, &v, sizeof b);
+    return b <= 0x7ff0000000000000ULL;
+}
+
+// The first of the three blocks around v's block, int(max(0, v / 24 - 1)), and whether it lies
+// before `count`, as scanWindow decides them, without a division for most v >= 0: with
+// n = int(v / 24), v / 24 - 1 is exact for 1 <= v / 24 < 2^53, so its truncation is n - 1, and
+// it lies below the whole number count exactly when n - 1 does; below 1 it is clamped to 0.
+bool windowStart(double v, int count, BlockOf& cache, int& start) {
+    const int n = notNegative(v) ? blockOf(v, cache) : -1;
+    if (n < 0) {
+        const double c = geoLimit(v / 24 - 1, 0, GEO_HUGE);
+        // Far right of or below the grid nothing is near; testing here also keeps a huge
+        // position from overflowing the int conversion.
+        if (!(c < count)) return false;
+        start = static_cast<int>(c);
+        return true;
+    }
+    start = n > 0 ? n - 1 : 0;
+    return start < count;
+}
+
 bool scanWindow(ScanWindow& win) {
     const int gw = gameGridW(), gh = gameGridH();
-    const double cx = geoLimit(player.x / 24 - 1, 0, GEO_HUGE);
-    const double cy = geoLimit(player.y / 24 - 1, 0, GEO_HUGE);
-    // Far right of or below the grid nothing is near; testing here also keeps a huge position
-    // from overflowing the int conversion.
-    if (!(cx < gw) || !(cy < gh)) return false;
-    win.i0 = static_cast<int>(cx);
-    win.j0 = static_cast<int>(cy);
+    if (!windowStart(player.x, gw, shipColumn, win.i0) ||
+        !windowStart(player.y, gh, shipRow, win.j0))
+        return false;
     win.i1 = static_cast<int>(geoLimit(win.i0 + 3, 0, gw));
     win.j1 = static_cast<int>(geoLimit(win.j0 + 3, 0, gh));
     return true;
@@ -119,61 +182,17 @@ int gameBlockCornerFree(int i, int j, int k) {
     return (gameBlockCornersFree(i, j) >> k) & 1;
 }
 
-namespace {
-
-// int(v / 24) for v >= 0, or -1 where v / 24 reaches 2^30. A ship backing out of a deep wall asks
-// hundreds of times a frame for places a fifth of a pixel apart, and a division costs some five
-// hundred instructions on a processor without floating point, so the answer is kept with the
-// interval [lo, hi) of all v that give it: v / 24, correctly rounded, never decreases as v grows,
-// so those v are an interval, its ends found beside 24 n and 24 (n + 1) by stepping a double at a
-// time. Positive doubles compare as their bits do.
-struct BlockOf {
-    uint64_t lo = 1, hi = 0;
-    int n = 0;
-};
-
-int truncatedBlock(double v) {
-    const double q = v / 24;
-    return q < 0x1p30 ? static_cast<int>(q) : -1;
-}
-
-// The least double v >= 0 with truncatedBlock(v) >= n (n >= 0).
-double blockStart(int n) {
-    double c = 24.0 * n;
-    for (;;) {
-        const double below = std::nextafter(c, 0.0);
-        if (!(c > 0) || truncatedBlock(below) < n) return c;
-        c = below;
-    }
-}
-
-int blockOf(double v, BlockOf& cache) {
-    uint64_t bits;
-    std::memcpy(&bits, &v, sizeof bits);
-    if (cache.lo <= bits && bits < cache.hi) return cache.n;
-    const int n = truncatedBlock(v);
-    if (n < 0 || n >= (1 << 30) - 1) return n;
-    const double lo = blockStart(n), hi = blockStart(n + 1);
-    std::memcpy(&cache.lo, &lo, sizeof lo);
-    std::memcpy(&cache.hi, &hi, sizeof hi);
-    cache.n = n;
-    return n;
-}
-
-} // namespace
-
 int gamePlayerInsideWall() {
     const double x = player.x, y = player.y;
     // Negative positions would truncate into block 0; huge ones must not reach the conversion.
-    // x >= 0 on the bits: +0 up to +infinity, or -0.
+    // -0 truncates to block 0 as +0 does.
     const auto notBelowZero = [](double v) {
         uint64_t b;
         std::memcpy(&b, &v, sizeof b);
-        return b <= 0x7ff0000000000000ULL || b == 0x8000000000000000ULL;
+        return notNegative(v) || b == 0x8000000000000000ULL;
     };
     if (!notBelowZero(x) || !notBelowZero(y)) return 0;
-    thread_local BlockOf column, row;
-    const int i = blockOf(x, column), j = blockOf(y, row);
+    const int i = blockOf(x, shipColumn), j = blockOf(y, shipRow);
     if (i < 0 || j < 0 || i >= gameGridW() || j >= gameGridH()) return 0;
     return colourOfCode(lvl.grid[i][j]) >= 0 ? 1 : 0;
 }
