@@ -1,13 +1,13 @@
 // Clamping, truncation, angle reduction and the rectangle, circle and segment tests the race and
 // the screens share. No state; only geoCutrect allocates.
 #include "base/geometry.h"
+#include "base/bits.h"
 #include "base/mathfn.h"
 
 #include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 
 // Truncation toward zero into a 32-bit int. Values outside the int range take the nearest end and
 // NaN gives 0, where a plain conversion would be undefined.
@@ -81,8 +81,7 @@ int geoRectCirclecoll(double rx, double ry, double rw, double rh, double cx, dou
     // The race asks with one radius over and over: its limit is kept.
     thread_local uint64_t lastR = 0;
     thread_local double lastLimit = 0;
-    uint64_t rBits;
-    std::memcpy(&rBits, &r, sizeof rBits);
+    const uint64_t rBits = geoBitsOf(r);
     if (rBits != lastR || rBits == 0) {
         lastLimit = geoSqrtLimit(r);
         lastR = rBits;
@@ -102,18 +101,6 @@ double geoSqrtLimit(double r) {
 
 namespace {
 
-uint64_t bitsOf(double v) {
-    uint64_t b;
-    std::memcpy(&b, &v, sizeof b);
-    return b;
-}
-
-double ofBits(uint64_t b) {
-    double v;
-    std::memcpy(&v, &b, sizeof v);
-    return v;
-}
-
 constexpr uint64_t MANTISSA = (uint64_t(1) << 52) - 1;
 constexpr uint64_t PLUS_INFINITY = 0x7ff0000000000000ULL;
 
@@ -122,10 +109,10 @@ constexpr uint64_t PLUS_INFINITY = 0x7ff0000000000000ULL;
 GeoStepper::GeoStepper(double step) : step_(step) {}
 
 double GeoStepper::next(double v) {
-    const uint64_t b = bitsOf(v);
-    if (lo_ <= b && b <= hi_) return ofBits(b - k_);
+    const uint64_t b = geoBitsOf(v);
+    if (lo_ <= b && b <= hi_) return geoFromBits(b - k_);
     const double r = v - step_;
-    learn(b, bitsOf(r));
+    learn(b, geoBitsOf(r));
     return r;
 }
 
@@ -134,7 +121,7 @@ void GeoStepper::learn(uint64_t from, uint64_t to) {
     if (e < 1 || e > 0x7fe) return;
     const uint64_t bottom = e << 52, top = (e + 1) << 52; // the bits of 2^e and 2^(e+1)
     if (to <= bottom || to >= top) return;
-    const uint64_t s = bitsOf(step_);
+    const uint64_t s = geoBitsOf(step_);
     const uint64_t es = (s >> 52) & 0x7ff;
     if (es < 1 || es > 0x7fe) return;
     // c = step / ulp is the step's 53-bit mantissa shifted right by the difference of exponents;
@@ -156,7 +143,7 @@ void GeoStepper::learn(uint64_t from, uint64_t to) {
 }
 
 bool geoNotAbove(double a, double b) {
-    const uint64_t ba = bitsOf(a), bb = bitsOf(b);
+    const uint64_t ba = geoBitsOf(a), bb = geoBitsOf(b);
     if (ba <= PLUS_INFINITY && bb <= PLUS_INFINITY) return ba <= bb;
     return a <= b;
 }

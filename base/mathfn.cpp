@@ -22,10 +22,10 @@
 // (cmake/i386-toolchain.cmake) rather than the x87's extended precision. The constants were
 // printed by quorix-mathbench --constants from MPFR.
 #include "base/mathfn.h"
+#include "base/bits.h"
 #include "base/mathfn_paths.h"
 
 #include <cstdint>
-#include <cstring>
 
 namespace {
 
@@ -198,24 +198,12 @@ double sinCos(double x, bool cosine) {
 
 // --- the quick path ---
 
-uint64_t bitsOf(double x) {
-    uint64_t b;
-    std::memcpy(&b, &x, sizeof b);
-    return b;
-}
-
-double fromBits(uint64_t b) {
-    double x;
-    std::memcpy(&x, &b, sizeof x);
-    return x;
-}
-
 constexpr uint64_t MAGNITUDE = 0x7fffffffffffffffULL;
 
 // x with the low 27 bits of its significand cleared: 26 significant bits, so that the product of
 // two such numbers is exact; x minus it is exact too.
 double top26(double x) {
-    return fromBits(bitsOf(x) & ~uint64_t(0x7ffffff));
+    return geoFromBits(geoBitsOf(x) & ~uint64_t(0x7ffffff));
 }
 
 // Whether yh is the correctly rounded value of every number within 2^-65 |yh| of yh + yl, for
@@ -225,7 +213,7 @@ double top26(double x) {
 // doubles lie twice as close, and the limit halves. The limit h (1 - 2^-11) = 2^(E-54) (2 - 2^-10)
 // is written as bits, and positive doubles compare as their bits do.
 bool roundsSurely(double yh, double yl, int min2) {
-    const uint64_t h = bitsOf(yh), l = bitsOf(yl);
+    const uint64_t h = geoBitsOf(yh), l = geoBitsOf(yl);
     const int e = int((h & MAGNITUDE) >> 52);
     if (e < 1023 + min2) return false;
     uint64_t limit = (uint64_t(e - 54) << 52) | 0xffc0000000000ULL;
@@ -265,10 +253,10 @@ constexpr double SHIFT = 0x1.8p52; // t + SHIFT - SHIFT is t rounded to an integ
 //   the rest (cl, sl2 sq, zc2, z^2 terms, table's own error) below 2^-72 Y together;
 // in all 2^-65.4 Y, below 2^-65 |yh|.
 bool sinQuick(double x, int offset, double& out) {
-    if (bitsOf(x) >= bitsOf(0x1p19)) return false;
+    if (geoBitsOf(x) >= geoBitsOf(0x1p19)) return false;
     const double t = x * STEP_INV + SHIFT;
     const double kd = t - SHIFT;
-    const int k = int(uint32_t(bitsOf(t)));
+    const int k = int(uint32_t(geoBitsOf(t)));
     const int n = k + offset;
     const double r0 = x - kd * STEP_1;
     double r1 = r0 - kd * STEP_2;
@@ -321,7 +309,7 @@ bool atanQuick(double num, double den, int octant, double& out) {
     const double rden = 1 / den;
     const double q = num * rden;
     const double u = q * 256 + SHIFT;
-    const int j = int(uint32_t(bitsOf(u)));
+    const int j = int(uint32_t(geoBitsOf(u)));
     const double c = (u - SHIFT) * 0x1p-8;
     const double qH = top26(q), qL = q - qH;
     const double dH = top26(den), dL = den - dH;
@@ -403,27 +391,27 @@ double geoCarefulAtan2(double y, double x) {
 // The quick paths' cases are told apart on the bits: on a processor without floating point every
 // comparison of doubles is a call.
 bool geoQuickSin(double x, double& y) {
-    const uint64_t b = bitsOf(x);
-    if ((b & MAGNITUDE) < bitsOf(0x1p-27)) {
+    const uint64_t b = geoBitsOf(x);
+    if ((b & MAGNITUDE) < geoBitsOf(0x1p-27)) {
         y = x; // as the careful path says
         return true;
     }
-    if (!sinQuick(fromBits(b & MAGNITUDE), 0, y)) return false;
+    if (!sinQuick(geoFromBits(b & MAGNITUDE), 0, y)) return false;
     if (b >> 63) y = -y;
     return true;
 }
 
 bool geoQuickCos(double x, double& y) {
-    const uint64_t b = bitsOf(x) & MAGNITUDE;
-    if (b < bitsOf(0x1p-27)) {
+    const uint64_t b = geoBitsOf(x) & MAGNITUDE;
+    if (b < geoBitsOf(0x1p-27)) {
         y = 1.0;
         return true;
     }
-    return sinQuick(fromBits(b), 128, y);
+    return sinQuick(geoFromBits(b), 128, y);
 }
 
 bool geoQuickAtan2(double y, double x, double& a) {
-    const uint64_t bx = bitsOf(x), by = bitsOf(y);
+    const uint64_t bx = geoBitsOf(x), by = geoBitsOf(y);
     const uint64_t mx = bx & MAGNITUDE, my = by & MAGNITUDE;
     constexpr uint64_t LOW = 0x20b0000000000000ULL;        // 2^-500
     constexpr uint64_t SPAN = 0x5f30000000000000ULL - LOW; // up to 2^500
@@ -441,7 +429,8 @@ bool geoQuickAtan2(double y, double x, double& a) {
     if (mx - LOW > SPAN || my - LOW > SPAN) return false;
     const bool steep = my > mx;
     const int octant = west ? (steep ? 2 : 3) : (steep ? 1 : 0);
-    if (!atanQuick(fromBits(steep ? mx : my), fromBits(steep ? my : mx), octant, a)) return false;
+    if (!atanQuick(geoFromBits(steep ? mx : my), geoFromBits(steep ? my : mx), octant, a))
+        return false;
     if (by >> 63) a = -a;
     return true;
 }

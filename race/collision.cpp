@@ -3,13 +3,13 @@
 // tests of pads, coins, killers and the finish.
 #include "race/collision.h"
 
-#include "race/blocks.h"
+#include "base/bits.h"
 #include "base/geometry.h"
+#include "race/blocks.h"
 #include "race/level.h"
 
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 
 namespace {
 
@@ -52,14 +52,13 @@ double blockStart(int n) {
 }
 
 int blockOf(double v, BlockOf& cache) {
-    uint64_t bits;
-    std::memcpy(&bits, &v, sizeof bits);
+    const uint64_t bits = geoBitsOf(v);
     if (cache.lo <= bits && bits < cache.hi) return cache.n;
     const int n = truncatedBlock(v);
     if (n < 0 || n >= (1 << 30) - 1) return n;
     const double lo = blockStart(n), hi = blockStart(n + 1);
-    std::memcpy(&cache.lo, &lo, sizeof lo);
-    std::memcpy(&cache.hi, &hi, sizeof hi);
+    cache.lo = geoBitsOf(lo);
+    cache.hi = geoBitsOf(hi);
     cache.n = n;
     return n;
 }
@@ -69,9 +68,7 @@ thread_local BlockOf shipColumn, shipRow;
 
 // x >= 0 on the bits: +0 up to +infinity (not -0, NaN or below zero).
 bool notNegative(double v) {
-    uint64_t b;
-    std::memcpy(&b, &v, sizeof b);
-    return b <= 0x7ff0000000000000ULL;
+    return geoBitsOf(v) <= 0x7ff0000000000000ULL;
 }
 
 // The first of the three blocks around v's block, int(max(0, v / 24 - 1)), and whether it lies
@@ -187,9 +184,7 @@ int gamePlayerInsideWall() {
     // Negative positions would truncate into block 0; huge ones must not reach the conversion.
     // -0 truncates to block 0 as +0 does.
     const auto notBelowZero = [](double v) {
-        uint64_t b;
-        std::memcpy(&b, &v, sizeof b);
-        return notNegative(v) || b == 0x8000000000000000ULL;
+        return notNegative(v) || geoBitsOf(v) == 0x8000000000000000ULL;
     };
     if (!notBelowZero(x) || !notBelowZero(y)) return 0;
     const int i = blockOf(x, shipColumn), j = blockOf(y, shipRow);

@@ -2,6 +2,7 @@
 // order, hat and stick directions to the logical keys, the stick's dead zone, which table the SDL
 // in use asks for, and no pad at all.
 #include "platform/binding_common.h"
+#include "tests/support/padstate.h"
 
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -9,20 +10,7 @@
 #include <set>
 
 namespace {
-enum { UP, RIGHT, DOWN, LEFT, Y, B, X, A, L, R, START, SELECT, VOLDOWN, VOLUP };
-
-std::set<int> down;
-int hat = 0;
-int axes[6] = {};
-int fakeButton(int n) {
-    return down.count(n) ? 1 : 0;
-}
-int fakeHat() {
-    return hat;
-}
-int fakeAxis(int n) {
-    return n >= 0 && n < 6 ? axes[n] : 0;
-}
+using namespace testpad;
 
 std::set<int> keysDown(const int* table = bind_pad_buttons) {
     int raw[CNTRL_KEYS];
@@ -33,13 +21,6 @@ std::set<int> keysDown(const int* table = bind_pad_buttons) {
         if (raw[k]) keys.insert(k);
     }
     return keys;
-}
-
-void reset() {
-    down.clear();
-    hat = 0;
-    for (int& a : axes)
-        a = 0;
 }
 } // namespace
 

@@ -11,10 +11,10 @@ fail=0
 
 # tree NAME FILE:INCLUDE...: a tree in $work/NAME whose FILE includes each INCLUDE ("-" for none).
 tree() {
-  local dir=$work/$1 spec file header
+  local dir=$work/$1 entry file header
   shift
-  for spec in "$@"; do
-    file=${spec%%:*} header=${spec#*:}
+  for entry in "$@"; do
+    file=${entry%%:*} header=${entry#*:}
     mkdir -p "$dir/$(dirname "$file")"
     touch "$dir/$file"
     [ "$header" = - ] || echo "#include \"$header\"" >>"$dir/$file"

@@ -2,6 +2,7 @@
 // (Nintendo's or Xbox's), the other buttons and directions, the label setting, and the key
 // mapper's files sending, for every button, the keys that button gives.
 #include "platform/handheld_pad/gamecontroller.h"
+#include "tests/support/padstate.h"
 
 #include <gtest/gtest.h>
 
@@ -13,28 +14,8 @@
 #include <vector>
 
 namespace {
-enum { UP, RIGHT, DOWN, LEFT, Y, B, X, A, L, R, START, SELECT, VOLDOWN, VOLUP };
+using namespace testpad;
 enum { SOUTH, EAST, WEST, NORTH };
-
-std::set<int> down;
-int hat = 0;
-int axes[6] = {};
-int fakeButton(int n) {
-    return down.count(n) ? 1 : 0;
-}
-int fakeHat() {
-    return hat;
-}
-int fakeAxis(int n) {
-    return n >= 0 && n < 6 ? axes[n] : 0;
-}
-
-void reset() {
-    down.clear();
-    hat = 0;
-    for (int& a : axes)
-        a = 0;
-}
 
 std::set<int> keysDown(int labels, const Uint8* keys = nullptr) {
     int raw[CNTRL_KEYS];
