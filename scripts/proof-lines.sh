@@ -88,5 +88,9 @@ replay=$build/tools/quorix-replay
   runner=("${@:1:words}")
   shift "$words"
   run=$1 level=$2 rec=$3
-  printf "%s %s\n" "$run" "$("${runner[@]}" "$replay" "$level" "$rec" 2>/dev/null | tr -d "\r")"
+  line=$("${runner[@]}" "$replay" "$level" "$rec" 2>/dev/null | tr -d "\r")
+  # Every replay prints a result line; a runner that could not start the program (wine under a
+  # full load, now and then) printed none, so it goes once more. A real fault prints the same again.
+  case $line in state=*) ;; *) line=$("${runner[@]}" "$replay" "$level" "$rec" 2>/dev/null | tr -d "\r") ;; esac
+  printf "%s %s\n" "$run" "$line"
 ' proof-line "$replay" "$#" "$@" | LC_ALL=C sort
