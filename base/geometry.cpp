@@ -116,6 +116,26 @@ double GeoStepper::next(double v) {
     return r;
 }
 
+// The m-th bit step from v's bits b ends at b - m k. It is next()'s own step while its start
+// b - (m - 1) k lies within [lo_, hi_], and the steps go one way, so every end up to the n-th
+// lies within [first, last] when the first and the n-th do: each bound gives n by a division.
+uint64_t GeoStepper::stepsWithin(double v, uint64_t first, uint64_t last) const {
+    const uint64_t b = geoBitsOf(v);
+    if (b < lo_ || b > hi_ || first > last) return 0;
+    if (static_cast<int64_t>(k_) > 0) { // downwards, from at least lo_ = 2^e's bits + 1 + k_
+        const uint64_t d = k_, end = b - d;
+        if (end < first || end > last) return 0;
+        return std::min((b - lo_) / d + 1, (b - first) / d);
+    }
+    const uint64_t d = 0 - k_, end = b + d; // upwards, to at most hi_ + d, below 2^(e+1)'s bits
+    if (end < first || end > last) return 0;
+    return std::min((hi_ - b) / d + 1, (last - b) / d);
+}
+
+double GeoStepper::after(double v, uint64_t n) const {
+    return n == 0 ? v : geoFromBits(geoBitsOf(v) - n * k_);
+}
+
 void GeoStepper::learn(uint64_t from, uint64_t to) {
     const uint64_t e = from >> 52; // with the sign bit: positive normal numbers only
     if (e < 1 || e > 0x7fe) return;

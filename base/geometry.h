@@ -34,6 +34,12 @@ class GeoStepper {
   public:
     explicit GeoStepper(double step);
     double next(double v);
+    // How many steps from v next() takes one after another on the bits with every result's bits
+    // within [first, last] (positive doubles order as their bits), and where n <= that many
+    // take v: the same doubles as n subtractions, found with a few integer operations. A
+    // back-off deep in a wall would otherwise take hundreds of steps one at a time.
+    uint64_t stepsWithin(double v, uint64_t first, uint64_t last) const;
+    double after(double v, uint64_t n) const;
 
   private:
     void learn(uint64_t from, uint64_t to);

@@ -41,19 +41,39 @@ int truncatedBlock(double v) {
     return q < 0x1p30 ? static_cast<int>(q) : -1;
 }
 
-// The least double v >= 0 with truncatedBlock(v) >= n (n >= 0).
+// The least double v >= 0 with truncatedBlock(v) >= n (n >= 0). From a c > 0, the next double
+// toward 0 is the one whose bits are one less.
 double blockStart(int n) {
     double c = 24.0 * n;
     for (;;) {
-        const double below = std::nextafter(c, 0.0);
-        if (!(c > 0) || truncatedBlock(below) < n) return c;
+        if (geoBitsOf(c) == 0) return c;
+        const double below = geoFromBits(geoBitsOf(c) - 1);
+        if (truncatedBlock(below) < n) return c;
         c = below;
     }
 }
 
-int blockOf(double v, BlockOf& cache) {
+// blockOf outside the kept interval; apart, so that the kept answer, asked many times a frame,
+// costs a few instructions.
+__attribute__((noinline)) int keepBlockOf(double v, BlockOf& cache) {
     const uint64_t bits = geoBitsOf(v);
-    if (cache.lo <= bits && bits < cache.hi) return cache.n;
+    // Most often v has just crossed into a neighbouring block, whose interval shares one end
+    // with the kept one: the same cache as below, one blockStart instead of two and a division.
+    if (cache.lo <= cache.hi) {
+        if (bits < cache.lo && cache.n > 0) {
+            const uint64_t lo = geoBitsOf(blockStart(cache.n - 1));
+            if (lo <= bits) {
+                cache = {lo, cache.lo, cache.n - 1};
+                return cache.n;
+            }
+        } else if (bits >= cache.hi && cache.n + 1 < (1 << 30) - 1) {
+            const uint64_t hi = geoBitsOf(blockStart(cache.n + 2));
+            if (bits < hi) {
+                cache = {cache.hi, hi, cache.n + 1};
+                return cache.n;
+            }
+        }
+    }
     const int n = truncatedBlock(v);
     if (n < 0 || n >= (1 << 30) - 1) return n;
     const double lo = blockStart(n), hi = blockStart(n + 1);
@@ -61,6 +81,12 @@ int blockOf(double v, BlockOf& cache) {
     cache.hi = geoBitsOf(hi);
     cache.n = n;
     return n;
+}
+
+int blockOf(double v, BlockOf& cache) {
+    const uint64_t bits = geoBitsOf(v);
+    if (cache.lo <= bits && bits < cache.hi) return cache.n;
+    return keepBlockOf(v, cache);
 }
 
 // The blocks of the ship's centre, kept between calls (see BlockOf).
@@ -192,6 +218,20 @@ int gamePlayerInsideWall() {
     return colourOfCode(lvl.grid[i][j]) >= 0 ? 1 : 0;
 }
 
+int gamePlayerInsideWallAlong(int axis, uint64_t& first, uint64_t& last) {
+    if (!gamePlayerInsideWall()) return 0;
+    // The test has just kept both blocks' intervals.
+    const BlockOf& kept = axis == 0 ? shipColumn : shipRow;
+    const uint64_t bits = geoBitsOf(axis == 0 ? player.x : player.y);
+    first = 1;
+    last = 0;
+    if (kept.lo <= bits && bits < kept.hi) {
+        first = kept.lo;
+        last = kept.hi - 1;
+    }
+    return 1;
+}
+
 namespace {
 
 // The last test of the contact that answered yes: a quarter (k 0 to 3) or the core disc (k 4).
@@ -199,6 +239,30 @@ struct Touch {
     int i = -1, j = -1, k = 0;
 };
 thread_local Touch lastTouch;
+
+// Whether t is a block of the window and a wall: then gamePlayerTouchesWall asks its test first.
+bool asksFirst(const Touch& t, const ScanWindow& win) {
+    return t.i >= 0 && win.i0 <= t.i && t.i < win.i1 && win.j0 <= t.j && t.j < win.j1 &&
+           colourOfCode(lvl.grid[t.i][t.j]) >= 0;
+}
+
+// Along one axis, the other coordinate fixed, the places where this answers yes are an interval.
+// Each rounded difference, sum and product below is monotone in the moving coordinate on either
+// side of one point, so every comparison's yes is an interval. The core disc: the squared distance
+// falls up to the centre and rises after it. A quarter [rx, rx + 12] x [ry, ry + 12] (exact, as
+// every block's are) against the disc of 8 at (cx, cy), cx moving: the rectangle test's yes is
+// empty or an interval holding rx (its width there is 12); for cx in [rx, rx + 12] the side test
+// is fixed, beside that interval it is a reach from its nearer end. When cy lies in
+// [ry, ry + 12] it is within 8 of one of its ends, so the side test says yes over the whole
+// interval and the pieces join; when cy lies farther than 8 from both, neither a side nor a
+// corner is in reach (a distance past 8 squares to over geoSqrtLimit(8)), and only the rectangle
+// test is left. cy moving: with cx in [rx, rx + 12] both reaches from ry and ry + 12 hold ry + 6
+// and the rectangle test's yes holds ry; else the middle answer is fixed and, when it is no, so
+// is every corner's.
+bool touches(const Touch& t) {
+    return t.k == 4 ? squaredToCentre(t.i, t.j) <= CORE_LIMIT
+                    : cornerTouched(t.i, t.j, t.k, cornersFree(t.i, t.j, gameGridW(), gameGridH()));
+}
 
 int envColl(const ScanWindow& win) {
     const int gw = gameGridW(), gh = gameGridH();
@@ -233,15 +297,37 @@ int gamePlayerTouchesWall() {
     const Touch t = lastTouch;
     ScanWindow win;
     if (!scanWindow(win)) return 0;
-    if (t.i >= 0 && win.i0 <= t.i && t.i < win.i1 && win.j0 <= t.j && t.j < win.j1 &&
-        colourOfCode(lvl.grid[t.i][t.j]) >= 0) {
-        const bool touched =
-            t.k == 4
-                ? squaredToCentre(t.i, t.j) <= CORE_LIMIT
-                : cornerTouched(t.i, t.j, t.k, cornersFree(t.i, t.j, gameGridW(), gameGridH()));
-        if (touched) return 1;
-    }
+    if (asksFirst(t, win) && touches(t)) return 1;
     return envColl(win) != 0 ? 1 : 0;
+}
+
+int gamePlayerKeptTouchAlong(int axis, uint64_t& first, uint64_t& last, double& low,
+                             double& high) {
+    ScanWindow win;
+    if (!scanWindow(win) || !asksFirst(lastTouch, win)) return 0;
+    // The window comes from the blocks of the ship's centre: the one across stays, and the one
+    // along stays within the interval the scan has just kept for it.
+    const BlockOf& kept = axis == 0 ? shipColumn : shipRow;
+    const uint64_t bits = geoBitsOf(axis == 0 ? player.x : player.y);
+    if (!(kept.lo <= bits && bits < kept.hi)) return 0;
+    first = kept.lo;
+    last = kept.hi - 1;
+    // The quarter's or block's first edge along the axis, in whole pixels.
+    const Touch& t = lastTouch;
+    const int edge = 24 * (axis == 0 ? t.i : t.j);
+    const bool far = axis == 0 ? t.k == 1 || t.k == 2 : t.k == 2 || t.k == 3;
+    if (t.k == 4) {
+        low = edge + 12 - CORE_REACH;
+        high = edge + 12 + CORE_REACH;
+    } else {
+        low = (far ? edge + 12 : edge) - SHIP_RADIUS;
+        high = (far ? edge + 24 : edge + 12) + SHIP_RADIUS;
+    }
+    return 1;
+}
+
+int gamePlayerKeptTouchTouches() {
+    return touches(lastTouch) ? 1 : 0;
 }
 
 int gamePlayerSpeedUpColl() {

@@ -10,11 +10,14 @@
 #include "platform/sound.h"
 #include "platform/video.h"
 #include "race/collision.h"
+#include "base/bits.h"
 #include "base/geometry.h"
 #include "race/level.h"
 #include "base/mathfn.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace {
 
@@ -25,25 +28,104 @@ constexpr double BACK_OFF = 0.2;
 constexpr double SLOW_BRAKE = 0.05;
 constexpr double FRICTION = 0.02;
 constexpr int WHIT_SPACING = 10;
+// The edge's steps are searched once the back-off has stayed in it for SEARCH_AFTER of them, and
+// at least MIN_SEARCH are left.
+constexpr int SEARCH_AFTER = 3;
+constexpr uint64_t MIN_SEARCH = 4;
 
 int ticks() {
     return static_cast<int>(bindTicks());
 }
 
-// Pushes one axis back in 0.2-pixel steps until the ship is free, never behind where it was.
-// Returns 1 when the ship met a wall. A very fast ship can end deep in a thick wall, a step for
-// every 0.2 pixels of it: while its centre is inside a wall it cannot be free, and the full
-// contact test waits until it can; in the wall's edge, what touched at the last step is asked
-// first (race/collision.h). The steps and the comparisons are the same doubles done mostly on
-// their bits (base/geometry.h), thousands of them in a crash into a thick wall.
-int backOff(double& pos, double old, int dir) {
+// Cuts the bits [first, last] to the places at which the back-off does not stop at `old`. A bit
+// step only gives positive normal numbers p, and geoNotAbove(p, old) compares the bits when old
+// is +0 to +infinity; a negative old lies below every p (going up, the back-off stops at once).
+void beforeOld(double old, int dir, uint64_t& first, uint64_t& last) {
+    const uint64_t o = geoBitsOf(old);
+    const bool plain = o <= 0x7ff0000000000000ULL;
+    if (dir == 1 && plain) first = std::max(first, o + 1);
+    if (dir == -1) {
+        if (plain && o > 0)
+            last = std::min(last, o - 1);
+        else
+            first = 1, last = 0;
+    }
+}
+
+// Moves pos on by the most of at most `most` steps after which what touched still touches,
+// asking first at `guess` steps and the one after (where a side's reach ends), then by halves:
+// it touches at pos, and its places along the axis are an interval (race/collision.h), so it
+// touches after every smaller count too.
+void lastTouching(double& pos, const GeoStepper& back, uint64_t most, uint64_t guess) {
+    const double from = pos;
+    const auto touchesAfter = [&](uint64_t n) {
+        pos = back.after(from, n);
+        return gamePlayerKeptTouchTouches() != 0;
+    };
+    uint64_t yes = 0, no = most + 1;
+    if (guess > 0 && guess <= most) {
+        if (!touchesAfter(guess))
+            no = guess;
+        else if (guess == most || !touchesAfter(guess + 1))
+            yes = guess, no = guess + 1;
+        else
+            yes = guess + 1;
+    }
+    while (no - yes > 1) {
+        const uint64_t mid = yes + (no - yes) / 2;
+        (touchesAfter(mid) ? yes : no) = mid;
+    }
+    pos = back.after(from, yes);
+}
+
+// The bits of a place as a bound of positive places: a negative one lies below them all.
+uint64_t boundBits(double v) {
+    const uint64_t b = geoBitsOf(v);
+    return b > 0x7ff0000000000000ULL ? 0 : b;
+}
+
+// In the wall's edge, right after a contact test touched: takes the steps on which what touched
+// goes on touching (each of them would touch again and go on), where they keep the scan window
+// and stop short of `old`.
+void stayTouching(double& pos, double old, int dir, int axis, const GeoStepper& back) {
+    uint64_t from = 0, to = ~uint64_t(0), first, last;
+    beforeOld(old, dir, from, to);
+    double low, high;
+    if (back.stepsWithin(pos, from, to) < MIN_SEARCH ||
+        !gamePlayerKeptTouchAlong(axis, first, last, low, high))
+        return;
+    first = std::max(first, from);
+    last = std::min(last, to);
+    const uint64_t guess = dir == 1
+                               ? back.stepsWithin(pos, std::max(first, boundBits(low)), last)
+                               : back.stepsWithin(pos, first, std::min(last, boundBits(high)));
+    lastTouching(pos, back, back.stepsWithin(pos, first, last), guess);
+}
+
+// Pushes one axis (0 x, 1 y) back in 0.2-pixel steps until the ship is free, never behind where
+// it was. Returns 1 when the ship met a wall. A very fast ship can end deep in a thick wall, a
+// step for every 0.2 pixels of it, and dozens more in the wall's edge. While its centre is inside
+// a wall it cannot be free: the full contact test waits, and the steps that stay in the centre's
+// block and short of `old` are taken at once. In the edge, what touched at the last step is asked
+// first (race/collision.h), and the steps on which it goes on touching are found by halves.
+// Every step skipped would have answered yes and gone on, so the place reached is the same
+// double; the steps and the comparisons are done on the bits (base/geometry.h).
+int backOff(double& pos, double old, int dir, int axis) {
     int hit = 0;
     GeoStepper back(dir * BACK_OFF);
     bool edge = false; // the last contact test touched
+    int touching = 0;  // of the edge's contact tests in a row
     while (dir != 0) {
-        if (!gamePlayerInsideWall()) {
+        uint64_t first, last;
+        if (gamePlayerInsideWallAlong(axis, first, last)) {
+            beforeOld(old, dir, first, last);
+            pos = back.after(pos, back.stepsWithin(pos, first, last));
+            touching = SEARCH_AFTER; // out of the inside, the edge is a ship's radius deep
+        } else {
             edge = edge ? gamePlayerTouchesWall() != 0 : gamePlayerEnvColl() != 0;
             if (!edge) break;
+            // A ship that grazes a wall is free in a step or two, cheaper than a search.
+            if (++touching >= SEARCH_AFTER) stayTouching(pos, old, dir, axis, back);
         }
         hit = 1;
         pos = back.next(pos);
@@ -70,9 +152,9 @@ void drawPause() {
 // Steps 8 to 11: move each axis and resolve its wall contact, the vertical with the new x.
 void moveAxes(double thrust, int& hitX, int& hitY, double oldX, double oldY) {
     player.x += geoCos(player.moveAngle) * player.speed + geoCos(player.angle) * thrust;
-    hitX = backOff(player.x, oldX, direction(player.x, oldX));
+    hitX = backOff(player.x, oldX, direction(player.x, oldX), 0);
     player.y += -geoSin(player.moveAngle) * player.speed - geoSin(player.angle) * thrust;
-    hitY = backOff(player.y, oldY, direction(player.y, oldY));
+    hitY = backOff(player.y, oldY, direction(player.y, oldY), 1);
 }
 
 // Steps 12 to 14: the velocity is rebuilt from the distance actually travelled.

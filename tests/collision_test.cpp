@@ -4,7 +4,9 @@
 #include "race/level.h"
 #include "tests/support/testsupport.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 #include <gtest/gtest.h>
 
 namespace {
@@ -179,6 +181,53 @@ TEST(Collision, TouchesWallAnswersAsTheContactTestAlongEveryPath) {
     EXPECT_EQ(gamePlayerTouchesWall(), 0);
     player.x = -100;
     EXPECT_EQ(gamePlayerTouchesWall(), 0);
+}
+
+TEST(Collision, WhatTouchedTouchesOnOneIntervalAlongEachAxis) {
+    // The back-off halves its way through the steps on which what touched still touches, which
+    // needs those places along a line to be one interval. Lines along both axes past every corner
+    // shape, the grid's edges and holes, at a fine lattice and at every reach's exact end (a
+    // quarter's sides at 24 n, 24 n + 12 and 24 n + 24, 8 and 1 beyond them, a core disc 19 from
+    // its centre) and its neighbouring doubles.
+    testSetGrid({"RRG/B", "R/GGB", "WRR/W", "/RBBW", "//R//"});
+    const double ends[] = {-8, -7, -1, 0, 4, 6, 11, 12, 13, 18, 20, 23, 24, 25, 31, 32};
+    std::vector<double> along, across;
+    for (double a = -15; a < 5 * 24 + 15; a += 0.1)
+        along.push_back(a);
+    for (double a = -13.3; a < 5 * 24 + 13; a += 5.9)
+        across.push_back(a);
+    for (int n = -1; n <= 5; n++) {
+        for (double d : ends) {
+            const double e = 24.0 * n + d;
+            along.insert(along.end(), {std::nextafter(e, -HUGE_VAL), e, std::nextafter(e, HUGE_VAL)});
+            across.insert(across.end(), {e, std::nextafter(e, HUGE_VAL)});
+        }
+    }
+    std::sort(along.begin(), along.end());
+    const auto place = [](int axis, double a, double b) {
+        player.x = axis == 0 ? a : b;
+        player.y = axis == 0 ? b : a;
+    };
+    int lines = 0;
+    for (int axis = 0; axis < 2; axis++) {
+        for (double b : across) {
+            for (size_t start = 0; start < along.size(); start += 53) {
+                place(axis, along[start], b);
+                if (gamePlayerEnvColl() == 0) continue;
+                int runs = 0;
+                bool before = false;
+                for (double a : along) {
+                    place(axis, a, b);
+                    const bool now = gamePlayerKeptTouchTouches() != 0;
+                    runs += now && !before;
+                    before = now;
+                }
+                ASSERT_EQ(runs, 1) << axis << " from " << along[start] << " across " << b;
+                lines++;
+            }
+        }
+    }
+    EXPECT_GT(lines, 1000);
 }
 
 TEST(Collision, ACentreInsideAWallBlockAlwaysTouches) {

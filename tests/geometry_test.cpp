@@ -1,5 +1,6 @@
 // The geometry helpers at their edge values: clamping, truncation, angles, the overlap tests.
 #include "base/geometry.h"
+#include "base/bits.h"
 
 #include <climits>
 #include <cmath>
@@ -7,6 +8,7 @@
 #include <cstring>
 #include <gtest/gtest.h>
 #include <limits>
+#include <vector>
 
 namespace {
 
@@ -194,6 +196,45 @@ TEST(Geometry, StepperRepeatsTheSubtraction) {
                 ASSERT_EQ(a, b) << start << " - " << n + 1 << " x " << step;
             }
         }
+    }
+}
+
+TEST(Geometry, StepperSkipsAsManyStepsAsItWouldTakeOneAtATime) {
+    // After the first step (where the stepper learns its binade), every count up to
+    // stepsWithin's lands where that many subtractions do, within the bounds [start - below,
+    // start + above]; where the bounds lie inside the binade the count reaches them. Bounds across
+    // a binade's end, a binade with ties and subnormal places count fewer steps.
+    struct Case {
+        double step, start, below, above;
+        bool reachesBounds;
+    } cases[] = {
+        {0.2, 2293.3818000000001, 13.38, 10.6, true}, // a block of the back-off's deepest crash
+        {-0.2, 10.9703000001725, 2.9, 5, true},
+        {0.1, 719.3, 30, 30, true},
+        {24.0, 1e6, 500, 500, true},
+        {0.2, 300.0, 0.1, 0.1, true}, // not even one step
+        {0.2, 300.0, -1, -1, true},   // empty bounds
+        {-0.2, 250.3, 1, 12, false},  // up across 256
+        {0.2, 257.1, 12, 1, false},   // down across 256
+        {1 + 0x1p-52, 3.99, 2.49, 0, false},
+        {3e-320, 1e-310, 1e-318, 1e-318, false},
+    };
+    for (const Case& c : cases) {
+        GeoStepper stepper(c.step);
+        const double v = stepper.next(c.start);
+        const uint64_t first = geoBitsOf(c.start - c.below), last = geoBitsOf(c.start + c.above);
+        const uint64_t n = stepper.stepsWithin(v, first, last);
+        // The subtractions from v, as long as they stay within the bounds.
+        std::vector<double> plain{v};
+        for (double p = v - c.step; first <= geoBitsOf(p) && geoBitsOf(p) <= last; p -= c.step)
+            plain.push_back(p);
+        ASSERT_LT(n, plain.size()) << c.start;
+        for (uint64_t m = 0; m <= n; m++)
+            ASSERT_EQ(geoBitsOf(stepper.after(v, m)), geoBitsOf(plain[m])) << c.start << " " << m;
+        if (c.reachesBounds)
+            EXPECT_EQ(n, plain.size() - 1) << c.start;
+        else
+            EXPECT_LT(n, plain.size() - 1) << c.start;
     }
 }
 

@@ -7,7 +7,10 @@
 #include "platform/input.h"
 #include "platform/sound.h"
 #include "platform/video.h"
+#include "base/bits.h"
 #include "base/geometry.h"
+#include "base/mathfn.h"
+#include "race/collision.h"
 #include "race/level.h"
 #include "race/physics.h"
 #include "tests/support/testsupport.h"
@@ -202,6 +205,83 @@ TEST(Physics, DiagonalIntoACornerMirrorsOnlyTheBlockedAxis) {
     EXPECT_GT(player.moveAngle, 0); // now heading up and right
     EXPECT_LT(player.moveAngle, 3.141592654 / 2);
     EXPECT_EQ(player.whits, 1);
+}
+
+namespace {
+
+// The back-off as the rule states it: the whole contact test before every 0.2 step back.
+bool plainBackOff(double& pos, double old) {
+    const int dir = pos > old ? 1 : pos < old ? -1 : 0;
+    bool hit = false;
+    while (dir != 0 && gamePlayerEnvColl() != 0) {
+        hit = true;
+        pos -= dir * 0.2;
+        if ((dir == 1 && pos <= old) || (dir == -1 && old <= pos)) {
+            pos = old;
+            break;
+        }
+    }
+    return hit;
+}
+
+// One frame's move from (x, y) at the given speed and direction, without thrust, checked against
+// the plain back-off bit for bit on both axes (the hits show in the whit count).
+void expectPlainBackOff(double x, double y, double speed, double angle) {
+    player.x = x;
+    player.y = y;
+    player.angle = 0;
+    const double thrust = 0.0;
+    player.x += geoCos(angle) * speed + geoCos(player.angle) * thrust;
+    const bool hitX = plainBackOff(player.x, x);
+    player.y += -geoSin(angle) * speed - geoSin(player.angle) * thrust;
+    const bool hitY = plainBackOff(player.y, y);
+    const uint64_t wantX = geoBitsOf(player.x), wantY = geoBitsOf(player.y);
+
+    player.x = x;
+    player.y = y;
+    player.speed = speed;
+    player.moveAngle = angle;
+    player.whits = 0;
+    player.lastWhitFrame = -100;
+    headlessQueueKeys(0, 1);
+    cntrlUpdate();
+    gameCalculate();
+    ASSERT_EQ(geoBitsOf(player.x), wantX) << x << " " << y << " at " << speed << ", " << angle;
+    ASSERT_EQ(geoBitsOf(player.y), wantY) << x << " " << y << " at " << speed << ", " << angle;
+    ASSERT_EQ(player.whits, hitX || hitY ? 1 : 0) << x << " " << y << " at " << speed;
+}
+
+} // namespace
+
+TEST(Physics, BackOffLandsWhereTheStepByStepLoopDoes) {
+    // A wall 24 blocks thick (x 240 to 816, past 256 and 512, where the step's rounding changes)
+    // with blocks of other colours and holes in it, crashed into from every side at up to 290
+    // pixels a frame; and a small grid of every corner shape, the grid's edges and holes, from a
+    // lattice of places. Starts in the edge and inside a wall stop at the old place.
+    std::vector<std::string> thick(12, std::string(40, '/'));
+    for (int j = 2; j < 10; j++)
+        for (int i = 10; i < 34; i++)
+            thick[j][i] = 'R';
+    thick[4][20] = thick[5][20] = '/';
+    thick[2][15] = thick[9][28] = 'G';
+    thick[6].replace(12, 8, "BBBBBBBB");
+    startRun(thick, 1, 1);
+    pastCountdown();
+    const double angles[] = {0, GEO_PI / 2, GEO_PI, 3 * GEO_PI / 2, 0.4, 2.0, 3.7, 5.1};
+    const double starts[][2] = {{200.3, 120.1}, {230.5, 50}, {500.2, 30.7}, {830.1, 130.6},
+                                {400.5, 250.9}, {484.1, 115.3}, {235.1, 100}, {300.3, 111.1}};
+    for (const auto& at : starts)
+        for (double speed : {0.7, 5.3, 17.0, 46.9, 133.3, 291.0})
+            for (double angle : angles)
+                expectPlainBackOff(at[0], at[1], speed, angle);
+
+    startRun({"RRG/B", "R/GGB", "WRR/W", "/RBBW", "//R//"}, 3, 0);
+    pastCountdown();
+    for (double y = -10; y < 130; y += 7.3)
+        for (double x = -10; x < 130; x += 7.3)
+            for (double speed : {3.1, 11.7, 29.0})
+                for (double angle : angles)
+                    expectPlainBackOff(x, y, speed, angle);
 }
 
 TEST(Physics, PadsMultiplyTheSpeedEveryFrameInReach) {
