@@ -306,13 +306,12 @@ inline void copyWords(Uint8* d, const Uint8* s, int n) {
 }
 
 // The rows of a band: a lone pixel where it has one, `words` words, a lone pixel where it has
-// one. The widths of a tile's runs get a loop each in which the words are one unrolled copy.
-using BandCopy = void (*)(Uint8* d, const Uint8* s, int dPitch, size_t sPitch, int rows,
-                          int head, int words, int tail);
-
+// one. Each width of a tile's runs has a loop of its own, inlined, with its words one unrolled
+// copy.
 template <int Words>
-void copyBand(Uint8* d, const Uint8* s, int dPitch, size_t sPitch, int rows, int head, int,
-              int tail) {
+inline __attribute__((always_inline)) void copyRowsOf(Uint8* d, const Uint8* s, int dPitch,
+                                                      size_t sPitch, int rows, int head,
+                                                      int tail) {
     const int skip = 2 * head, last = skip + 4 * Words;
     for (; rows > 0; rows--, d += dPitch, s += sPitch) {
         if (head) copy16(d, s);
@@ -322,8 +321,30 @@ void copyBand(Uint8* d, const Uint8* s, int dPitch, size_t sPitch, int rows, int
     }
 }
 
-void copyWideBand(Uint8* d, const Uint8* s, int dPitch, size_t sPitch, int rows, int head,
-                  int words, int tail) {
+inline void copyRows(Uint8* d, const Uint8* s, int dPitch, size_t sPitch, int rows, int head,
+                     int words, int tail) {
+#define QUORIX_ROWS_OF(k)                                                                          \
+    case k:                                                                                        \
+        copyRowsOf<k>(d, s, dPitch, sPitch, rows, head, tail);                                     \
+        return;
+    switch (words) {
+        QUORIX_ROWS_OF(0)
+        QUORIX_ROWS_OF(1)
+        QUORIX_ROWS_OF(2)
+        QUORIX_ROWS_OF(3)
+        QUORIX_ROWS_OF(4)
+        QUORIX_ROWS_OF(5)
+        QUORIX_ROWS_OF(6)
+        QUORIX_ROWS_OF(7)
+        QUORIX_ROWS_OF(8)
+        QUORIX_ROWS_OF(9)
+        QUORIX_ROWS_OF(10)
+        QUORIX_ROWS_OF(11)
+        QUORIX_ROWS_OF(12)
+    default:
+        break;
+    }
+#undef QUORIX_ROWS_OF
     const int skip = 2 * head, last = skip + 4 * words;
     for (; rows > 0; rows--, d += dPitch, s += sPitch) {
         if (head) copy16(d, s);
@@ -331,11 +352,6 @@ void copyWideBand(Uint8* d, const Uint8* s, int dPitch, size_t sPitch, int rows,
         if (tail) copy16(d + last, s + last);
     }
 }
-
-constexpr BandCopy bandCopies[] = {copyBand<0>, copyBand<1>,  copyBand<2>,  copyBand<3>,
-                                   copyBand<4>, copyBand<5>,  copyBand<6>,  copyBand<7>,
-                                   copyBand<8>, copyBand<9>,  copyBand<10>, copyBand<11>,
-                                   copyBand<12>};
 
 } // namespace
 
@@ -365,19 +381,22 @@ void gfxDrawRuns(SDL_Surface* dst, const GfxRuns* runs, int x, int y) {
     const int kind = bpp == 2 ? x & 1 : 0;
     const Uint8* pixels = reinterpret_cast<const Uint8*>(runs->pixels[kind].data()) + kind * bpp;
     Uint8* at = static_cast<Uint8*>(dst->pixels);
-    const bool wide = left == 0 && right == runs->w;
-    for (GfxRuns::Band b : runs->bands[kind]) {
-        const int r0 = std::max(int(b.top), top), r1 = std::min(b.top + b.rows, bottom);
-        if (r0 >= r1) continue;
-        if (!wide) {
+    const int dPitch = dst->pitch;
+    const size_t sPitch = runs->pitch;
+    if (left == 0 && right == runs->w && top == 0 && bottom == runs->h) {
+        at += y * dPitch + x * bpp;
+        for (const GfxRuns::Band& b : runs->bands[kind])
+            copyRows(at + b.top * dPitch + b.start * bpp, pixels + b.top * sPitch + b.start * bpp,
+                     dPitch, sPitch, b.rows, b.head, b.words, b.tail);
+    } else {
+        for (GfxRuns::Band b : runs->bands[kind]) {
+            const int r0 = std::max(int(b.top), top), r1 = std::min(b.top + b.rows, bottom);
             const int a = std::max(int(b.start), left), e = std::min(b.start + b.length, right);
-            if (a >= e) continue;
-            b.start = Uint16(a);
+            if (r0 >= r1 || a >= e) continue;
             bandCopy(b, bpp, kind, a, e);
+            copyRows(at + (y + r0) * dPitch + (x + a) * bpp, pixels + r0 * sPitch + a * bpp,
+                     dPitch, sPitch, r1 - r0, b.head, b.words, b.tail);
         }
-        const BandCopy copy = b.words < 13 ? bandCopies[b.words] : copyWideBand;
-        copy(at + (y + r0) * dst->pitch + (x + b.start) * bpp, pixels + r0 * runs->pitch + b.start * bpp,
-             dst->pitch, runs->pitch, r1 - r0, b.head, b.words, b.tail);
     }
     if (lock) SDL_UnlockSurface(dst);
 }
