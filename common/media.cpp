@@ -31,9 +31,11 @@ void gameBuildRotations() {
 
 void gameBuildWallTiles() {
     for (int c = 0; c < 4; c++) {
-        for (SDL_Surface*& tile : media.wall_tiles[c]) {
-            SDL_FreeSurface(tile);
-            tile = nullptr;
+        for (int shape = 0; shape < 16; shape++) {
+            gfxFreeRuns(media.wall_runs[c][shape]);
+            media.wall_runs[c][shape] = nullptr;
+            SDL_FreeSurface(media.wall_tiles[c][shape]);
+            media.wall_tiles[c][shape] = nullptr;
         }
         media.wall_tiles_of[c] = nullptr;
         SDL_Surface* picture = media.block_colours[c];
@@ -55,6 +57,7 @@ void gameBuildWallTiles() {
             }
             SDL_SetColorKey(tile, SDL_SRCCOLORKEY | SDL_RLEACCEL, key);
             media.wall_tiles[c][shape] = tile;
+            media.wall_runs[c][shape] = gfxMakeRuns(tile);
         }
         media.wall_tiles_of[c] = picture;
     }
@@ -83,6 +86,9 @@ void gameFreeMedia() {
     for (auto& tiles : media.wall_tiles)
         for (SDL_Surface* tile : tiles)
             SDL_FreeSurface(tile);
+    for (auto& runs : media.wall_runs)
+        for (GfxRuns* tile : runs)
+            gfxFreeRuns(tile);
     media = MediaSet{};
 }
 

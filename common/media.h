@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+struct GfxRuns;
+
 // One member per PICTURE and SOUND row of common/mediafiles.h, and what the game builds from them.
 #define QUORIX_MEDIA_MEMBER_PICTURE(member, path) SDL_Surface* member;
 #define QUORIX_MEDIA_MEMBER_SOUND(member, path) Mix_Chunk* member;
@@ -20,6 +22,7 @@ struct MediaSet {
     // Each wall whole: one 24 x 24 picture per colour and corner shape (bit k set when corner k
     // is rounded), put together from the quarters of the wall picture it was built from.
     SDL_Surface* wall_tiles[4][16];
+    GfxRuns* wall_runs[4][16]; // the same tiles as runs of pixels, for the race's drawing
     SDL_Surface* wall_tiles_of[4];
 };
 #undef QUORIX_MEDIA_MEMBER_PICTURE

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -175,6 +176,229 @@ void gfxDrawSprite(SDL_Surface* dst, SDL_Surface* src, const SDL_Rect* rect, int
     SDL_Rect from{source.x, source.y, Uint16(cw), Uint16(ch)};
     SDL_Rect to{Sint16(x), Sint16(y), Uint16(cw), Uint16(ch)};
     SDL_UpperBlit(src, &from, dst, &to);
+}
+
+// A keyed picture as the runs of its drawn pixels. The pixels are kept in the picture's own
+// format, twice for two bytes a pixel: in the second copy each row starts a pixel later, so that
+// whatever column of the screen the picture starts at, one copy has every pixel at the same place
+// within a 32-bit word as on the screen, and runs are copied a word at a time (up to 16 bytes in
+// one load and one store of four registers on the handheld). Runs of the same columns on rows one
+// below the other make a band, copied row after row by one loop made for its width; for each copy
+// of the pixels a band knows what a row of it takes: a lone first pixel, whole words, a last one.
+// The runs of a row never overlap, so the order of the bands changes no pixel.
+struct GfxRuns {
+    struct Band {
+        Uint16 top, rows, start, length; // rows and columns of the picture
+        Uint16 head, words, tail;        // a row's copy from the copy of the pixels it is in
+    };
+    SDL_Surface* picture;
+    int w, h, bpp;
+    Uint32 rmask, gmask, bmask;
+    size_t pitch; // bytes of a row in each copy of the pixels, a multiple of 4
+    std::vector<Uint32> pixels[2];
+    std::vector<Band> bands[2];
+};
+
+namespace {
+
+// How a row of pixels a to b - 1 is copied from copy `kind` of the pixels: pixel a lies on a
+// word's start where kind + a is even.
+void bandCopy(GfxRuns::Band& band, int bpp, int kind, int a, int b) {
+    const int head = bpp == 2 ? (kind + a) & 1 : 0;
+    const int rest = b - a - head;
+    band.head = Uint16(head);
+    band.words = Uint16(bpp == 2 ? rest / 2 : rest);
+    band.tail = Uint16(bpp == 2 ? rest & 1 : 0);
+}
+
+} // namespace
+
+GfxRuns* gfxMakeRuns(SDL_Surface* picture) {
+    if (!picture || picture->w <= 0 || picture->h <= 0 || picture->w > 4096 || picture->h > 4096)
+        return nullptr;
+    const SDL_PixelFormat* f = picture->format;
+    const int bpp = f->BytesPerPixel;
+    if ((bpp != 2 && bpp != 4) || f->Amask || (picture->flags & SDL_SRCALPHA)) return nullptr;
+    const bool lock = SDL_MUSTLOCK(picture);
+    if (lock && SDL_LockSurface(picture) != 0) return nullptr;
+    auto made = std::make_unique<GfxRuns>();
+    GfxRuns& r = *made;
+    r.picture = picture;
+    r.w = picture->w;
+    r.h = picture->h;
+    r.bpp = bpp;
+    r.rmask = f->Rmask;
+    r.gmask = f->Gmask;
+    r.bmask = f->Bmask;
+    r.pitch = (size_t(r.w + 1) * bpp + 3) / 4 * 4;
+    const int kinds = bpp == 2 ? 2 : 1;
+    for (int c = 0; c < kinds; c++)
+        r.pixels[c].assign(r.pitch / 4 * size_t(r.h), 0);
+    const bool keyed = (picture->flags & SDL_SRCCOLORKEY) != 0;
+    const Uint32 key = keyed ? gfxColorKey(picture) : 0;
+    struct Run {
+        int start, length;
+    };
+    std::vector<std::vector<Run>> rows(size_t(r.h));
+    for (int y = 0; y < r.h; y++) {
+        const Uint8* row = static_cast<const Uint8*>(picture->pixels) + y * picture->pitch;
+        for (int c = 0; c < kinds; c++)
+            std::memcpy(reinterpret_cast<Uint8*>(r.pixels[c].data()) + y * r.pitch + c * bpp, row,
+                        size_t(r.w) * bpp);
+        auto drawn = [&](int at) {
+            Uint32 v = 0;
+            if (bpp == 2) {
+                Uint16 p;
+                std::memcpy(&p, row + at * 2, 2);
+                v = p;
+            } else {
+                std::memcpy(&v, row + at * 4, 4);
+            }
+            return !keyed || v != key;
+        };
+        for (int x = 0; x < r.w;) {
+            while (x < r.w && !drawn(x)) x++;
+            const int start = x;
+            while (x < r.w && drawn(x)) x++;
+            if (x > start) rows[size_t(y)].push_back({start, x - start});
+        }
+    }
+    if (lock) SDL_UnlockSurface(picture);
+    // A run extends the band of the row above that has its columns.
+    for (int c = 0; c < kinds; c++) {
+        std::vector<GfxRuns::Band>& bands = r.bands[c];
+        std::vector<size_t> open, next; // the bands that reach the row above, and this row
+        for (int y = 0; y < r.h; y++, open.swap(next)) {
+            next.clear();
+            for (const Run& run : rows[size_t(y)]) {
+                size_t found = bands.size();
+                for (size_t b : open)
+                    if (bands[b].start == run.start && bands[b].length == run.length) found = b;
+                if (found < bands.size()) {
+                    bands[found].rows++;
+                } else {
+                    GfxRuns::Band band{Uint16(y), 1, Uint16(run.start), Uint16(run.length), 0, 0, 0};
+                    bandCopy(band, bpp, c, run.start, run.start + run.length);
+                    bands.push_back(band);
+                }
+                next.push_back(found);
+            }
+        }
+    }
+    return made.release();
+}
+
+void gfxFreeRuns(GfxRuns* runs) {
+    delete runs;
+}
+
+namespace {
+
+inline void copy16(Uint8* d, const Uint8* s) {
+    std::memcpy(__builtin_assume_aligned(d, 2), __builtin_assume_aligned(s, 2), 2);
+}
+
+inline void copyWords(Uint8* d, const Uint8* s, int n) {
+    for (; n >= 4; n -= 4, d += 16, s += 16)
+        std::memcpy(__builtin_assume_aligned(d, 4), __builtin_assume_aligned(s, 4), 16);
+    for (; n > 0; n--, d += 4, s += 4)
+        std::memcpy(__builtin_assume_aligned(d, 4), __builtin_assume_aligned(s, 4), 4);
+}
+
+// The rows of a band: a lone pixel where it has one, `words` words, a lone pixel where it has
+// one. Each width of a tile's runs has a loop of its own, inlined, with its words one unrolled
+// copy.
+template <int Words>
+inline __attribute__((always_inline)) void copyRowsOf(Uint8* d, const Uint8* s, int dPitch,
+                                                      size_t sPitch, int rows, int head,
+                                                      int tail) {
+    const int skip = 2 * head, last = skip + 4 * Words;
+    for (; rows > 0; rows--, d += dPitch, s += sPitch) {
+        if (head) copy16(d, s);
+        std::memcpy(__builtin_assume_aligned(d + skip, 4), __builtin_assume_aligned(s + skip, 4),
+                    4 * Words);
+        if (tail) copy16(d + last, s + last);
+    }
+}
+
+inline void copyRows(Uint8* d, const Uint8* s, int dPitch, size_t sPitch, int rows, int head,
+                     int words, int tail) {
+#define QUORIX_ROWS_OF(k)                                                                          \
+    case k:                                                                                        \
+        copyRowsOf<k>(d, s, dPitch, sPitch, rows, head, tail);                                     \
+        return;
+    switch (words) {
+        QUORIX_ROWS_OF(0)
+        QUORIX_ROWS_OF(1)
+        QUORIX_ROWS_OF(2)
+        QUORIX_ROWS_OF(3)
+        QUORIX_ROWS_OF(4)
+        QUORIX_ROWS_OF(5)
+        QUORIX_ROWS_OF(6)
+        QUORIX_ROWS_OF(7)
+        QUORIX_ROWS_OF(8)
+        QUORIX_ROWS_OF(9)
+        QUORIX_ROWS_OF(10)
+        QUORIX_ROWS_OF(11)
+        QUORIX_ROWS_OF(12)
+    default:
+        break;
+    }
+#undef QUORIX_ROWS_OF
+    const int skip = 2 * head, last = skip + 4 * words;
+    for (; rows > 0; rows--, d += dPitch, s += sPitch) {
+        if (head) copy16(d, s);
+        copyWords(d + skip, s + skip, words);
+        if (tail) copy16(d + last, s + last);
+    }
+}
+
+} // namespace
+
+void gfxDrawRuns(SDL_Surface* dst, const GfxRuns* runs, int x, int y) {
+    if (!dst || !runs) return;
+    const SDL_PixelFormat* f = dst->format;
+    const int bpp = runs->bpp;
+    // What the copies can't stand for goes to SDL: another format, a screen whose pixels are not
+    // aligned as its format's, places beyond SDL's 16-bit coordinates.
+    const bool own = !plainDrawing && f->BytesPerPixel == bpp && f->Rmask == runs->rmask &&
+                     f->Gmask == runs->gmask && f->Bmask == runs->bmask && !f->Amask &&
+                     dst->pitch % 4 == 0 && x == Sint16(x) && y == Sint16(y);
+    const bool lock = own && SDL_MUSTLOCK(dst);
+    if (!own || (lock && SDL_LockSurface(dst) != 0)) {
+        gfxDrawSprite(dst, runs->picture, nullptr, x, y);
+        return;
+    }
+    if (!dst->pixels || reinterpret_cast<uintptr_t>(dst->pixels) % 4) {
+        if (lock) SDL_UnlockSurface(dst);
+        gfxDrawSprite(dst, runs->picture, nullptr, x, y);
+        return;
+    }
+    // SDL's blit: the picture at (x, y), cut to the clip rectangle.
+    const SDL_Rect& clip = dst->clip_rect;
+    const int left = std::max(0, clip.x - x), right = std::min(runs->w, clip.x + clip.w - x);
+    const int top = std::max(0, clip.y - y), bottom = std::min(runs->h, clip.y + clip.h - y);
+    const int kind = bpp == 2 ? x & 1 : 0;
+    const Uint8* pixels = reinterpret_cast<const Uint8*>(runs->pixels[kind].data()) + kind * bpp;
+    Uint8* at = static_cast<Uint8*>(dst->pixels);
+    const int dPitch = dst->pitch;
+    const size_t sPitch = runs->pitch;
+    if (left == 0 && right == runs->w && top == 0 && bottom == runs->h) {
+        at += y * dPitch + x * bpp;
+        for (const GfxRuns::Band& b : runs->bands[kind])
+            copyRows(at + b.top * dPitch + b.start * bpp, pixels + b.top * sPitch + b.start * bpp,
+                     dPitch, sPitch, b.rows, b.head, b.words, b.tail);
+    } else {
+        for (GfxRuns::Band b : runs->bands[kind]) {
+            const int r0 = std::max(int(b.top), top), r1 = std::min(b.top + b.rows, bottom);
+            const int a = std::max(int(b.start), left), e = std::min(b.start + b.length, right);
+            if (r0 >= r1 || a >= e) continue;
+            bandCopy(b, bpp, kind, a, e);
+            copyRows(at + (y + r0) * dPitch + (x + a) * bpp, pixels + r0 * sPitch + a * bpp,
+                     dPitch, sPitch, r1 - r0, b.head, b.words, b.tail);
+        }
+    }
+    if (lock) SDL_UnlockSurface(dst);
 }
 
 namespace {

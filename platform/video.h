@@ -44,6 +44,16 @@ void gfxInit(int width, int height, int bpp, int fullscreen, int rate);
 SDL_Surface* gfxLoadBMP(const std::string& path);
 // Blits rect of src (all of src when null) with its top-left corner at (x, y).
 void gfxDrawSprite(SDL_Surface* dst, SDL_Surface* src, const SDL_Rect* rect, int x, int y);
+// A keyed picture kept as the runs of its drawn pixels, row by row, for one drawn many times a
+// frame: SDL's blitter costs the handheld a library copy per run and a decoding per row. Made from
+// the picture as it is now (two or four bytes a pixel, no alpha), which must outlive it; null for
+// any other.
+struct GfxRuns;
+GfxRuns* gfxMakeRuns(SDL_Surface* picture);
+void gfxFreeRuns(GfxRuns* runs);
+// The pixels gfxDrawSprite(dst, picture, nullptr, x, y) puts, copied by the game itself where dst
+// has the picture's format (by gfxDrawSprite elsewhere, and in the plain drawing).
+void gfxDrawRuns(SDL_Surface* dst, const GfxRuns* runs, int x, int y);
 // Waits for the frame boundary, flips, clears the screen to black.
 void gfxShowScreen();
 

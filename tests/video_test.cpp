@@ -4,6 +4,7 @@
 #include "tests/support/testsupport.h"
 
 #include <SDL_gfxPrimitives.h>
+#include <cstring>
 #include <gtest/gtest.h>
 
 namespace {
@@ -206,4 +207,81 @@ TEST(PictureTest, RgbClampsAndGetPixelReadsBackWhatWasDrawn) {
     EXPECT_EQ(gfxRGB(300, -5, 255), SDL_MapRGB(gfx_screen->format, 255, 0, 255));
     gfxDrawPixel(gfx_screen, 7, 3, 0x00FF00FF);
     EXPECT_EQ(gfxGetPixel(gfx_screen, 7, 3), SDL_MapRGB(gfx_screen->format, 0, 255, 0));
+}
+
+// Pictures kept as runs against SDL's own blit of the same picture, on the two pixel sizes the
+// runs are made for: keyed pixels in odd and even runs, rows wholly keyed or wholly drawn, a
+// picture wider than the unrolled copies, at every column parity, cut by each edge of the target
+// and of a clip rectangle inside it.
+TEST(RunsTest, RunsDrawWhatSdlsBlitDraws) {
+    testOpenScreen(320, 240);
+    const struct {
+        int bits;
+        Uint32 r, g, b;
+    } formats[] = {{16, 0xF800, 0x07E0, 0x001F}, {32, 0xFF0000, 0x00FF00, 0x0000FF}};
+    const int sizes[][2] = {{24, 24}, {61, 7}, {1, 1}, {3, 30}};
+    for (const auto& f : formats)
+        for (const auto& size : sizes) {
+            SurfacePtr pic(SDL_CreateRGBSurface(SDL_SWSURFACE, size[0], size[1], f.bits, f.r, f.g,
+                                                f.b, 0));
+            const Uint32 key = SDL_MapRGB(pic->format, 255, 0, 128);
+            unsigned seed = 7;
+            for (int y = 0; y < pic->h; y++)
+                for (int x = 0; x < pic->w; x++) {
+                    seed = seed * 1103515245u + 12345u;
+                    const unsigned v = seed >> 8;
+                    // Row 1 all keyed, row 2 all drawn, the rest mixed in runs of any length.
+                    const bool keyed = y == 1 || (y != 2 && (v >> 20) % 3 == 0);
+                    SDL_Rect px{Sint16(x), Sint16(y), 1, 1};
+                    SDL_FillRect(pic.get(), &px,
+                                 keyed ? key : SDL_MapRGB(pic->format, v & 0xFF, (v >> 8) & 0xFF, 7));
+                }
+            SDL_SetColorKey(pic.get(), SDL_SRCCOLORKEY | SDL_RLEACCEL, key);
+            GfxRuns* runs = gfxMakeRuns(pic.get());
+            ASSERT_NE(runs, nullptr) << f.bits;
+            SurfacePtr viaRuns(SDL_CreateRGBSurface(SDL_SWSURFACE, 90, 50, f.bits, f.r, f.g, f.b, 0));
+            SurfacePtr viaSdl(SDL_CreateRGBSurface(SDL_SWSURFACE, 90, 50, f.bits, f.r, f.g, f.b, 0));
+            const SDL_Rect window{7, 5, 50, 33};
+            for (int clipped = 0; clipped < 2; clipped++)
+                for (int y = -size[1] - 1; y <= 51; y += 3)
+                    for (int x = -size[0] - 1; x <= 91; x++) {
+                        for (SDL_Surface* s : {viaRuns.get(), viaSdl.get()}) {
+                            SDL_SetClipRect(s, nullptr);
+                            SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, 10, 20, 30));
+                            SDL_SetClipRect(s, clipped ? &window : nullptr);
+                        }
+                        gfxDrawRuns(viaRuns.get(), runs, x, y);
+                        gfxDrawSprite(viaSdl.get(), pic.get(), nullptr, x, y);
+                        int differ = 0;
+                        for (int j = 0; j < 50; j++)
+                            differ += std::memcmp(static_cast<Uint8*>(viaRuns->pixels) + j * viaRuns->pitch,
+                                                  static_cast<Uint8*>(viaSdl->pixels) + j * viaSdl->pitch,
+                                                  size_t(90) * (f.bits / 8)) != 0;
+                        ASSERT_EQ(differ, 0) << f.bits << " bits, " << size[0] << " x " << size[1]
+                                             << " at " << x << "," << y << (clipped ? " clipped" : "");
+                    }
+            // Another format is SDL's to convert; the plain drawing is SDL's too.
+            SurfacePtr other(SDL_CreateRGBSurface(SDL_SWSURFACE, 30, 30, f.bits == 16 ? 32 : 16,
+                                                  0, 0, 0, 0));
+            SurfacePtr otherSdl(SDL_ConvertSurface(other.get(), other->format, SDL_SWSURFACE));
+            gfxDrawRuns(other.get(), runs, 2, 3);
+            gfxDrawSprite(otherSdl.get(), pic.get(), nullptr, 2, 3);
+            for (int j = 0; j < 30; j++)
+                EXPECT_EQ(std::memcmp(static_cast<Uint8*>(other->pixels) + j * other->pitch,
+                                      static_cast<Uint8*>(otherSdl->pixels) + j * otherSdl->pitch,
+                                      size_t(other->pitch)),
+                          0);
+            gfxFreeRuns(runs);
+        }
+    // Only pictures of two or four bytes a pixel and without alpha are kept as runs.
+    SurfacePtr bytes(SDL_CreateRGBSurface(SDL_SWSURFACE, 4, 4, 8, 0, 0, 0, 0));
+    SurfacePtr alpha(SDL_CreateRGBSurface(SDL_SWSURFACE, 4, 4, 32, 0xFF0000, 0xFF00, 0xFF,
+                                          0xFF000000));
+    SurfacePtr blended(SDL_CreateRGBSurface(SDL_SWSURFACE, 4, 4, 16, 0xF800, 0x07E0, 0x001F, 0));
+    SDL_SetAlpha(blended.get(), SDL_SRCALPHA, 128);
+    EXPECT_EQ(gfxMakeRuns(bytes.get()), nullptr);
+    EXPECT_EQ(gfxMakeRuns(alpha.get()), nullptr);
+    EXPECT_EQ(gfxMakeRuns(blended.get()), nullptr);
+    EXPECT_EQ(gfxMakeRuns(nullptr), nullptr);
+    gfxDrawRuns(gfx_screen, nullptr, 0, 0);
 }
