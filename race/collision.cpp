@@ -8,6 +8,7 @@
 #include "race/blocks.h"
 #include "race/level.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -120,8 +121,9 @@ bool scanWindow(ScanWindow& win) {
     if (!windowStart(player.x, gw, shipColumn, win.i0) ||
         !windowStart(player.y, gh, shipRow, win.j0))
         return false;
-    win.i1 = static_cast<int>(geoLimit(win.i0 + 3, 0, gw));
-    win.j1 = static_cast<int>(geoLimit(win.j0 + 3, 0, gh));
+    // Both starts lie below their counts, so those are above 0: the clamp is a minimum.
+    win.i1 = std::min(win.i0 + 3, gw);
+    win.j1 = std::min(win.j0 + 3, gh);
     return true;
 }
 
@@ -142,11 +144,18 @@ int cornersFree(int i, int j, int gw, int gh) {
            (right != own && down != own ? 4 : 0) | (left != own && down != own ? 8 : 0);
 }
 
+// 24 n + offset pixels. Every block place below is a whole or half number far below 2^53, so
+// 24.0 * n, (n + 0.5) * 24 and their sums with whole numbers are exact in doubles and equal this,
+// made from integers without a floating-point product or sum.
+double blockEdge(int n, int offset) {
+    return static_cast<double>(int64_t(24) * n + offset);
+}
+
 bool cornerTouched(int i, int j, int k, int freeCorners) {
-    const double left = k == 0 || k == 3 ? 24.0 * i : (i + 0.5) * 24;
-    const double top = k == 0 || k == 1 ? 24.0 * j : (j + 0.5) * 24;
-    return !(freeCorners & (1 << k)) &&
-           geoRectCirclecoll(left, top, 12, 12, player.x, player.y, SHIP_RADIUS) == 1;
+    if (freeCorners & (1 << k)) return false;
+    const double left = blockEdge(i, k == 0 || k == 3 ? 0 : 12);
+    const double top = blockEdge(j, k == 0 || k == 1 ? 0 : 12);
+    return geoRectCirclecoll(left, top, 12, 12, player.x, player.y, SHIP_RADIUS) == 1;
 }
 
 // Whether the ship's centre lies within 10 of the block. Its quarters lie within [24 i, 24 i + 24]
@@ -154,14 +163,14 @@ bool cornerTouched(int i, int j, int k, int freeCorners) {
 // test) touches none of them from farther than 9 outside: beyond, every quarter's answer is no,
 // found here with four comparisons of exact values instead of four tests (NaN goes on to them).
 bool quartersWithinReach(int i, int j) {
-    const double x0 = 24.0 * i, y0 = 24.0 * j;
-    return !(player.x < x0 - 10 || player.x > x0 + 34 || player.y < y0 - 10 || player.y > y0 + 34);
+    return !(player.x < blockEdge(i, -10) || player.x > blockEdge(i, 34) ||
+             player.y < blockEdge(j, -10) || player.y > blockEdge(j, 34));
 }
 
 // The square of the distance from the ship to the block's centre.
 double squaredToCentre(int i, int j) {
-    const double dx = player.x - (i + 0.5) * 24;
-    const double dy = player.y - (j + 0.5) * 24;
+    const double dx = player.x - blockEdge(i, 12);
+    const double dy = player.y - blockEdge(j, 12);
     return dx * dx + dy * dy;
 }
 
