@@ -43,18 +43,17 @@ scripts/proof-lines.sh --compare "ARM (qemu-arm -cpu arm926)" "$work/x86.txt" "$
 # ARM instruction counts through the counting plugin of the host build; they repeat exactly, so
 # the budgets are checks: a call of geoSin, geoCos and geoAtan2 at most 1.5 times the C library's
 # over the game's argument ranges with the careful path under 1 in 1,000 calls, every screen's
-# worst frame at 320 x 240 at most 0.6 M and the worst with the 16 busy mixer channels at most
-# 1.0 M. The race's frames are printed against the same 0.6 M, not yet held to it.
+# worst frame at 320 x 240 at most 0.6 M (the race's on each benchmark map, its countdown and the
+# runway's crashes among them) and the worst with the 16 busy mixer channels at most 1.0 M.
 start_budget=$SECONDS
 tools/arm-insns/run.sh "$host" --maths --budget 1.5
 printf '%s 320x240 --map %s --first 120 --frames 120\n' worst worst typical typical checker checker \
-  glide glide >"$work/race-list"
-echo "runway 320x240 --map runway --first 130 --frames 150" >>"$work/race-list"
-tools/arm-insns/run.sh "$host" --bench-list "$work/race-list" --size 320x240 --target 0.6
+  glide glide >"$work/budget-list"
+echo "runway 320x240 --map runway --first 130 --frames 150" >>"$work/budget-list"
 "$host/tools/quorix-bench-race" --list | grep -v -e startup -e mixer |
-  sed 's/.*/& 320x240 --scene & --frames 30/' >"$work/screen-list"
-echo "mixer 320x240 --scene mixer" >>"$work/screen-list"
-tools/arm-insns/run.sh "$host" --bench-list "$work/screen-list" --size 320x240 --target 0.6 --budget
+  sed 's/.*/& 320x240 --scene & --frames 30/' >>"$work/budget-list"
+echo "mixer 320x240 --scene mixer" >>"$work/budget-list"
+tools/arm-insns/run.sh "$host" --bench-list "$work/budget-list" --size 320x240 --target 0.6 --budget
 echo "ci-arm: the budgets took $((SECONDS - start_budget)) s"
 echo "ci-arm: the ARM step took $((SECONDS - start)) s"
 
