@@ -17,8 +17,10 @@ namespace {
 constexpr double SHIP_RADIUS = 8;
 constexpr double CORE_REACH = 19; // core disc of radius 11 against the ship's 8
 constexpr double NEAR = 20;
-// sqrt(d) <= CORE_REACH exactly when d <= CORE_LIMIT, and the same for NEAR (base/geometry.h).
+// sqrt(d) <= CORE_REACH exactly when d <= CORE_LIMIT, and the same for NEAR and SHIP_RADIUS
+// (base/geometry.h).
 const double CORE_LIMIT = geoSqrtLimit(CORE_REACH);
+const double SHIP_LIMIT = geoSqrtLimit(SHIP_RADIUS);
 const double NEAR_LIMIT = geoSqrtLimit(NEAR);
 
 // The at most 3 x 3 blocks around the ship's block, clipped to the grid.
@@ -151,11 +153,47 @@ double blockEdge(int n, int offset) {
     return static_cast<double>(int64_t(24) * n + offset);
 }
 
+// geoRectCirclecoll(24 i + a, 24 j + b, 12, 12, x, y, 8) == 1 (a, b 0 or 12) with the same
+// comparisons of the same doubles: the far sides and the rectangle test's 12 + 1 are whole
+// numbers, exact, so made from integers here; the rest is that test as it stands.
+bool quarterTouched(int i, int a, int j, int b) {
+    const double rx = blockEdge(i, a), ry = blockEdge(j, b);
+    const double rx2 = blockEdge(i, a + 12), ry2 = blockEdge(j, b + 12);
+    const double cx = player.x, cy = player.y;
+    // geoRectcoll(rx, ry, 12, 12, cx, cy, 1, 1)
+    const double minX = rx < cx ? rx : cx;
+    const double maxX = rx2 > cx + 1 ? rx2 : cx + 1;
+    const double minY = ry < cy ? ry : cy;
+    const double maxY = ry2 > cy + 1 ? ry2 : cy + 1;
+    if (13 > maxX - minX && 13 > maxY - minY) return true;
+    if (rx <= cx && cx <= rx2)
+        return std::fabs(ry - cy) <= SHIP_RADIUS || std::fabs(ry2 - cy) <= SHIP_RADIUS;
+    if (ry <= cy && cy <= ry2)
+        return std::fabs(rx - cx) <= SHIP_RADIUS || std::fabs(rx2 - cx) <= SHIP_RADIUS;
+    double px, py;
+    if (rx >= cx && ry >= cy) {
+        px = rx;
+        py = ry;
+    } else if (cx >= rx2 && ry >= cy) {
+        px = rx2;
+        py = ry;
+    } else if (cx >= rx2 && cy >= ry2) {
+        px = rx2;
+        py = ry2;
+    } else if (rx >= cx && cy >= ry2) {
+        px = rx;
+        py = ry2;
+    } else {
+        return false;
+    }
+    const double dx = cx - px;
+    const double dy = cy - py;
+    return dx * dx + dy * dy <= SHIP_LIMIT;
+}
+
 bool cornerTouched(int i, int j, int k, int freeCorners) {
     if (freeCorners & (1 << k)) return false;
-    const double left = blockEdge(i, k == 0 || k == 3 ? 0 : 12);
-    const double top = blockEdge(j, k == 0 || k == 1 ? 0 : 12);
-    return geoRectCirclecoll(left, top, 12, 12, player.x, player.y, SHIP_RADIUS) == 1;
+    return quarterTouched(i, k == 0 || k == 3 ? 0 : 12, j, k == 0 || k == 1 ? 0 : 12);
 }
 
 // Whether the ship's centre lies within 10 of the block. Its quarters lie within [24 i, 24 i + 24]

@@ -1,6 +1,7 @@
 // Block tests: the wall contact with square and rounded quarters, the corner rule, the proximity
 // tests and the scan window at the grid's edges.
 #include "race/collision.h"
+#include "base/geometry.h"
 #include "race/level.h"
 #include "tests/support/testsupport.h"
 
@@ -17,7 +18,57 @@ int contactAt(double x, double y) {
     return gamePlayerEnvColl();
 }
 
+// The contact test as it is defined, the long way: the 3 x 3 blocks from int(max(0, x / 24 - 1)),
+// columns outermost; per wall block its square quarters, the left half top to bottom, then the
+// right half, each geoRectCirclecoll against the ship's 8; then the core disc of 19.
+int definedContact(double x, double y) {
+    const int gw = gameGridW(), gh = gameGridH();
+    const double ci = geoLimit(x / 24 - 1, 0, GEO_HUGE), cj = geoLimit(y / 24 - 1, 0, GEO_HUGE);
+    if (!(ci < gw) || !(cj < gh)) return 0;
+    const int i0 = int(ci), j0 = int(cj);
+    for (int i = i0; i < std::min(i0 + 3, gw); i++) {
+        for (int j = j0; j < std::min(j0 + 3, gh); j++) {
+            if (gameWallColour(i, j) < 0) continue;
+            for (int k : {0, 3, 1, 2}) {
+                const double left = k == 0 || k == 3 ? 24.0 * i : (i + 0.5) * 24;
+                const double top = k == 0 || k == 1 ? 24.0 * j : (j + 0.5) * 24;
+                if (!gameBlockCornerFree(i, j, k) &&
+                    geoRectCirclecoll(left, top, 12, 12, x, y, 8) == 1)
+                    return 1;
+            }
+            const double dx = x - (i + 0.5) * 24, dy = y - (j + 0.5) * 24;
+            if (dx * dx + dy * dy <= geoSqrtLimit(19)) return 2;
+        }
+    }
+    return 0;
+}
+
 } // namespace
+
+TEST(Collision, ContactTestAnswersAsItsDefinition) {
+    // Every corner shape, the grid's edges and holes; places on a fine uneven lattice and at every
+    // reach's exact end (quarter sides, 8 and 1 beyond them, 19 from a centre) and its
+    // neighbouring doubles, both ways round, and beyond the grid.
+    testSetGrid({"RRG/B", "R/GGB", "WRR/W", "/RBBW", "//R//"});
+    std::vector<double> places;
+    for (double a = -30; a < 5 * 24 + 30; a += 0.37)
+        places.push_back(a);
+    for (int n = -1; n <= 5; n++)
+        for (double d : {-8, -7, -1, 0, 4, 6, 11, 12, 13, 18, 20, 23, 24, 25, 31, 32}) {
+            const double e = 24.0 * n + d;
+            places.insert(places.end(), {std::nextafter(e, -HUGE_VAL), e, std::nextafter(e, HUGE_VAL)});
+        }
+    places.insert(places.end(), {-0.0, 1e300, -1e300, HUGE_VAL, std::nan("")});
+    int touching = 0;
+    for (double y : places) {
+        for (double x : places) {
+            const int want = definedContact(x, y);
+            ASSERT_EQ(contactAt(x, y), want) << x << " " << y;
+            touching += want != 0;
+        }
+    }
+    EXPECT_GT(touching, 20000);
+}
 
 TEST(Collision, FreeStandingBlockIsADiscOf19FromAnyDirection) {
     testSetGrid({"///", "/R/", "///"});
