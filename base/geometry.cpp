@@ -53,10 +53,8 @@ int geoRectcoll(double x1, double y1, double w1, double h1, double x2, double y2
     return (w1 + w2 > maxX - minX && h1 + h2 > maxY - minY) ? 1 : 0;
 }
 
-int geoRectCirclecoll(double rx, double ry, double rw, double rh, double cx, double cy, double r) {
-    if (geoRectcoll(rx, ry, rw, rh, cx, cy, 1, 1)) return 1;
-    double rx2 = rx + rw;
-    double ry2 = ry + rh;
+int geoRectCircleReach(double rx, double ry, double rx2, double ry2, double cx, double cy,
+                       double r, double limit) {
     // Contact is inclusive throughout: an edge that just reaches a side or corner touches.
     if (rx <= cx && cx <= rx2) return (std::fabs(ry - cy) <= r || std::fabs(ry2 - cy) <= r) ? 1 : 0;
     if (ry <= cy && cy <= ry2) return (std::fabs(rx - cx) <= r || std::fabs(rx2 - cx) <= r) ? 1 : 0;
@@ -78,6 +76,11 @@ int geoRectCirclecoll(double rx, double ry, double rw, double rh, double cx, dou
     }
     double dx = cx - px;
     double dy = cy - py;
+    return dx * dx + dy * dy <= limit ? 1 : 0;
+}
+
+int geoRectCirclecoll(double rx, double ry, double rw, double rh, double cx, double cy, double r) {
+    if (geoRectcoll(rx, ry, rw, rh, cx, cy, 1, 1)) return 1;
     // The race asks with one radius over and over: its limit is kept.
     thread_local uint64_t lastR = 0;
     thread_local double lastLimit = 0;
@@ -86,7 +89,7 @@ int geoRectCirclecoll(double rx, double ry, double rw, double rh, double cx, dou
         lastLimit = geoSqrtLimit(r);
         lastR = rBits;
     }
-    return dx * dx + dy * dy <= lastLimit ? 1 : 0;
+    return geoRectCircleReach(rx, ry, rx + rw, ry + rh, cx, cy, r, lastLimit);
 }
 
 double geoSqrtLimit(double r) {

@@ -16,6 +16,11 @@ double geoStandartAngle(double a);
 int geoRectcoll(double x1, double y1, double w1, double h1, double x2, double y2, double w2,
                 double h2);
 int geoRectCirclecoll(double rx, double ry, double rw, double rh, double cx, double cy, double r);
+// The rest of geoRectCirclecoll once the 1 x 1 square at the centre missed the rectangle
+// [rx, rx2] x [ry, ry2]: a side within r of a centre beside it, else the nearest corner within r
+// (limit: geoSqrtLimit(r)). For callers that know the far sides and the limit already.
+int geoRectCircleReach(double rx, double ry, double rx2, double ry2, double cx, double cy,
+                       double r, double limit);
 // The largest s with sqrt(s) <= r. The square root is correctly rounded and so never decreases:
 // for s >= 0 or NaN, sqrt(s) <= r holds exactly when s <= geoSqrtLimit(r), and the test needs no
 // square root (on a processor without floating point one costs some thousand instructions).

@@ -155,7 +155,7 @@ double blockEdge(int n, int offset) {
 
 // geoRectCirclecoll(24 i + a, 24 j + b, 12, 12, x, y, 8) == 1 (a, b 0 or 12) with the same
 // comparisons of the same doubles: the far sides and the rectangle test's 12 + 1 are whole
-// numbers, exact, so made from integers here; the rest is that test as it stands.
+// numbers, exact, so made from integers here; the rest is that test's own (geoRectCircleReach).
 bool quarterTouched(int i, int a, int j, int b) {
     const double rx = blockEdge(i, a), ry = blockEdge(j, b);
     const double rx2 = blockEdge(i, a + 12), ry2 = blockEdge(j, b + 12);
@@ -166,29 +166,7 @@ bool quarterTouched(int i, int a, int j, int b) {
     const double minY = ry < cy ? ry : cy;
     const double maxY = ry2 > cy + 1 ? ry2 : cy + 1;
     if (13 > maxX - minX && 13 > maxY - minY) return true;
-    if (rx <= cx && cx <= rx2)
-        return std::fabs(ry - cy) <= SHIP_RADIUS || std::fabs(ry2 - cy) <= SHIP_RADIUS;
-    if (ry <= cy && cy <= ry2)
-        return std::fabs(rx - cx) <= SHIP_RADIUS || std::fabs(rx2 - cx) <= SHIP_RADIUS;
-    double px, py;
-    if (rx >= cx && ry >= cy) {
-        px = rx;
-        py = ry;
-    } else if (cx >= rx2 && ry >= cy) {
-        px = rx2;
-        py = ry;
-    } else if (cx >= rx2 && cy >= ry2) {
-        px = rx2;
-        py = ry2;
-    } else if (rx >= cx && cy >= ry2) {
-        px = rx;
-        py = ry2;
-    } else {
-        return false;
-    }
-    const double dx = cx - px;
-    const double dy = cy - py;
-    return dx * dx + dy * dy <= SHIP_LIMIT;
+    return geoRectCircleReach(rx, ry, rx2, ry2, cx, cy, SHIP_RADIUS, SHIP_LIMIT) == 1;
 }
 
 bool cornerTouched(int i, int j, int k, int freeCorners) {
