@@ -53,8 +53,8 @@ void drawWall(int i, int j, int colour, const Place& place) {
     if (left >= gfx_screen->w || top >= gfx_screen->h) return;
     const int freeCorners = gameBlockCornersFree(i, j);
     const bool joinX = right == left + 12, joinY = bottom == top + 12;
-    const bool tiled = media.wall_tiles_of[colour] == picture;
-    SDL_Surface* tile = tiled ? media.wall_tiles[colour][freeCorners] : nullptr;
+    SDL_Surface* tile =
+        media.wall_tiles_of[colour] == picture ? media.wall_tiles[colour][freeCorners] : nullptr;
     if (tile && joinX && joinY && !gfxPlainDrawing()) {
         if (const GfxRuns* runs = media.wall_runs[colour][freeCorners])
             gfxDrawRuns(gfx_screen, runs, left, top);

@@ -109,20 +109,24 @@ int testInChild(void (*fn)(), std::string* err) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-int testAsPlayer(const std::function<void()>& fn) {
+// fn in a child that, when the tests run as root, becomes nobody, first giving it the current
+// folder and everything in it when the folder is to be the child's own.
+static int asNobody(const std::function<void()>& fn, bool ownsFolder) {
     std::fflush(nullptr);
     const pid_t pid = fork();
     if (pid == 0) {
         if (geteuid() == 0) {
             const uid_t nobody = 65534;
-            std::error_code ec;
-            if (lchown(".", nobody, nobody) != 0) _exit(2);
-            for (const auto& entry : fs::recursive_directory_iterator(".", ec))
-                if (lchown(entry.path().c_str(), nobody, nobody) != 0) _exit(2);
+            if (ownsFolder) {
+                std::error_code ec;
+                if (lchown(".", nobody, nobody) != 0) _exit(2);
+                for (const auto& entry : fs::recursive_directory_iterator(".", ec))
+                    if (lchown(entry.path().c_str(), nobody, nobody) != 0) _exit(2);
+            }
             if (setgroups(0, nullptr) != 0 || setgid(nobody) != 0 || setuid(nobody) != 0) _exit(2);
             if (geteuid() == 0) _exit(2);
         }
-        if (access(".", R_OK | W_OK | X_OK) != 0) _exit(2);
+        if (ownsFolder && access(".", R_OK | W_OK | X_OK) != 0) _exit(2);
         fn();
         std::fflush(nullptr);
         _exit(testing::Test::HasFailure() ? 1 : 0);
@@ -130,6 +134,10 @@ int testAsPlayer(const std::function<void()>& fn) {
     int status = 0;
     if (pid < 0 || waitpid(pid, &status, 0) != pid) return -1;
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+int testAsPlayer(const std::function<void()>& fn) {
+    return asNobody(fn, true);
 }
 
 TestToolRun testRunToolAfter(const std::string& name, const std::string& args,
@@ -177,21 +185,7 @@ long testLargestChildKiB() {
 }
 
 int testAsOtherUser(const std::function<void()>& fn) {
-    std::fflush(nullptr);
-    const pid_t pid = fork();
-    if (pid == 0) {
-        if (geteuid() == 0) {
-            const uid_t nobody = 65534;
-            if (setgroups(0, nullptr) != 0 || setgid(nobody) != 0 || setuid(nobody) != 0) _exit(2);
-            if (geteuid() == 0) _exit(2);
-        }
-        fn();
-        std::fflush(nullptr);
-        _exit(testing::Test::HasFailure() ? 1 : 0);
-    }
-    int status = 0;
-    if (pid < 0 || waitpid(pid, &status, 0) != pid) return -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return asNobody(fn, false);
 }
 
 void testKilledAfter(int microseconds, const std::function<void()>& fn) {
